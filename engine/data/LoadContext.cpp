@@ -1,0 +1,36 @@
+#include "engine/data/LoadContext.h"
+
+namespace engine {
+
+std::string DescribeJson(const nlohmann::json& j) {
+  std::string text = j.dump();
+  if (text.size() > 60) text = text.substr(0, 57) + "...";
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return "a boolean " + text;
+    case nlohmann::json::value_t::string: return "a string " + text;
+    case nlohmann::json::value_t::array: return "a list " + text;
+    case nlohmann::json::value_t::object: return "an object " + text;
+    default: return "a number " + text;
+  }
+}
+
+void LoadContext::Error(const std::string& path, const std::string& expected, const json& got) {
+  Fail(path, "expected " + expected + ", got " + DescribeJson(got));
+}
+
+void LoadContext::Fail(const std::string& path, const std::string& message) {
+  if (errors_) errors_->push_back(file_ + ": " + (path.empty() ? "/" : path) + ": " + message);
+}
+
+void LoadContext::DeferObjectRef(std::string path, std::string text, std::string expected_type, ObjectResolver resolve) {
+  refs_.push_back({std::move(path), std::move(text), std::move(expected_type), std::move(resolve)});
+}
+
+void LoadContext::DeferHook(std::string path, EventHook* hook) { hooks_.push_back({std::move(path), hook}); }
+
+void LoadContext::RecordIndex(const std::string& path, const std::string& kind, long long value) {
+  if (index_uses_) index_uses_->push_back({file_, path, kind, value});
+}
+
+}  // namespace engine
