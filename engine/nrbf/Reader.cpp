@@ -604,8 +604,8 @@ class StreamReader {
     const auto root = objects_.find(root_id_);
     if (root == objects_.end()) return FailResolve("the root object " + std::to_string(root_id_) + " is not in the stream");
     if (!root->second.is_class) {
-      return FailResolve("the root object is a " + std::string(TypeName(values_[root->second.index])) +
-                         " value, not a class instance");
+      return FailResolve("the root object is not a class instance but a " +
+                         std::string(TypeName(values_[root->second.index])));
     }
     PendingClass& pending = classes_[root->second.index];
     const ClassMeta& meta = *pending.meta;

@@ -84,7 +84,7 @@ DecodedGameData DecodeGameData(std::span<const std::uint8_t> bytes) {
   DecodedGameData result;
   engine::nrbf::ReadResult read = engine::nrbf::Read(bytes);
   if (!read.root) {
-    result.error = "not a readable saved game (" + read.error + ")";
+    result.error = std::move(read.error);
     return result;
   }
   const engine::nrbf::ClassRecord& root = *read.root;

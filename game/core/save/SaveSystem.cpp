@@ -10,8 +10,6 @@
 namespace game {
 namespace {
 
-// A real save is a few hundred bytes; anything near this is not one, and is not read into memory.
-constexpr std::size_t kMaxSaveBytes = 1 << 20;
 constexpr const char* kFileName = "/data.vyk";
 constexpr const char* kUnusableSuffix = ".unreadable-";
 
@@ -46,7 +44,7 @@ LoadResult Load(const SaveLimits* limits) {
   const std::string path = SaveSystem::Path();
   std::vector<std::uint8_t> bytes;
   std::string error;
-  switch (ReadWholeFile(path, kMaxSaveBytes, bytes, error)) {
+  switch (ReadWholeFile(path, SaveSystem::kMaxFileBytes, bytes, error)) {
     case ReadStatus::Missing:
       engine::Log::Info("No data");
       return {};
@@ -71,7 +69,11 @@ LoadResult Load(const SaveLimits* limits) {
 
 }  // namespace
 
-void SaveSystem::SetFolder(std::string folder) { State().folder = std::move(folder); }
+void SaveSystem::SetFolder(std::string folder) {
+  // A file found unusable in the old folder is not the one the next save would replace.
+  State().unusable_reason.reset();
+  State().folder = std::move(folder);
+}
 
 const std::string& SaveSystem::Folder() { return State().folder; }
 
@@ -108,7 +110,8 @@ LoadResult SaveSystem::LoadData() { return Load(nullptr); }
 
 LoadResult SaveSystem::LoadData(const SaveLimits& limits) { return Load(&limits); }
 
-std::optional<std::string> SaveSystem::KeepUnusableAside(const std::string& reason) {
+std::optional<std::string> SaveSystem::KeepUnusableAside(const std::string& reason_text) {
+  const std::string reason = reason_text;  // may refer to the pending reason cleared below
   SaveState& state = State();
   state.unusable_reason.reset();
   if (state.folder.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 /// The one local saved game: folder + "/data.vyk", written safely and read without trusting its content.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ struct LoadResult {
 class SaveSystem {
  public:
   SaveSystem() = delete;
+
+  /// A real save is a few hundred bytes; a larger file is not one and is never read into memory.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   /// Sets the per-application writable folder the save lives in; the game sets it at start-up. Until
   /// then nothing is read or written.

@@ -27,10 +27,10 @@ std::optional<std::string> FindSaveProblem(const GameData& data, const SaveLimit
       return why;
     }
   }
-  if (data.look_dir.size() < 2) return "look_dir has " + Count(data.look_dir.size()) + " entries instead of 2";
+  if (data.look_dir.size() < 2) return "look_dir needs 2 entries but has " + Count(data.look_dir.size());
   // A facing that is not a number reaches the animation parameters and the facing quantisation.
   if (!std::isfinite(data.look_dir[0]) || !std::isfinite(data.look_dir[1])) return "look_dir is not a finite direction";
-  if (data.playTime.size() < 3) return "playTime has " + Count(data.playTime.size()) + " entries instead of 3";
+  if (data.playTime.size() < 3) return "playTime needs 3 entries but has " + Count(data.playTime.size());
   return std::nullopt;
 }
 
