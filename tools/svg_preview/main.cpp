@@ -16,8 +16,10 @@ int main(int argc, char** argv) {
     }
     std::vector<svg_preview::Picture> pictures;
     bool all_read = true;
-    for (const std::string& path : options->inputs) {
+    for (std::size_t i = 0; i < options->inputs.size(); ++i) {
+        const std::string& path = options->inputs[i];
         svg_preview::Picture picture = svg_preview::RenderSvg(path, options->scale);
+        picture.onto_previous = options->onto_previous[i] && !pictures.empty();
         if (!picture.surface) {
             all_read = false;
             continue;

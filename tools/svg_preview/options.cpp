@@ -11,6 +11,7 @@ void PrintUsage() {
     std::fputs(
         "usage: porcelain-svg-preview [options] out.png a.svg [b.svg ...]\n"
         "  one input: that picture as a PNG (transparent unless --frame or --checker); several: a contact sheet\n"
+        "  +b.svg        draw b.svg over the previous picture's cell instead of a new one\n"
         "  --scale S     raster at S times the viewBox size (the game shows sprites at about 1.35)\n"
         "  --bg RRGGBB   background colour (default 1d1824)\n"
         "  --checker     checkerboard background\n"
@@ -99,7 +100,12 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         return std::nullopt;
     }
     options.output = positional.front();
-    options.inputs.assign(positional.begin() + 1, positional.end());
+    for (std::size_t i = 1; i < positional.size(); ++i) {
+        const std::string& arg = positional[i];
+        const bool onto = arg.size() > 1 && arg.front() == '+' && !options.inputs.empty();
+        options.inputs.push_back(onto ? arg.substr(1) : arg);
+        options.onto_previous.push_back(onto || (options.stack && i > 1));
+    }
     return options;
 }
 

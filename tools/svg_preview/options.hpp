@@ -10,6 +10,7 @@ namespace svg_preview {
 struct Options {
     std::string output;              ///< PNG file written
     std::vector<std::string> inputs; ///< SVG files, drawn in this order
+    std::vector<bool> onto_previous; ///< per input: drawn over the previous input's cell ("+file.svg")
     float scale = 1.0f;              ///< raster size = viewBox size x scale
     unsigned background = 0x1d1824;  ///< 0xRRGGBB behind the pictures
     bool checker = false;            ///< checkerboard background instead (shows transparency)

@@ -12,13 +12,15 @@
 
 namespace svg_preview {
 
-Picture::Picture(Picture&& other) noexcept : path(std::move(other.path)), surface(std::exchange(other.surface, nullptr)) {}
+Picture::Picture(Picture&& other) noexcept
+    : path(std::move(other.path)), surface(std::exchange(other.surface, nullptr)), onto_previous(other.onto_previous) {}
 
 Picture& Picture::operator=(Picture&& other) noexcept {
     if (this != &other) {
         if (surface) SDL_FreeSurface(surface);
         path = std::move(other.path);
         surface = std::exchange(other.surface, nullptr);
+        onto_previous = other.onto_previous;
     }
     return *this;
 }
@@ -127,19 +129,20 @@ Picture RenderSvg(const std::string& path, float scale) {
 }
 
 bool WriteSheet(const std::vector<Picture>& pictures, const Options& options) {
+    // Cells: a picture drawn onto the previous one widens that cell instead of opening a new one.
     std::vector<std::pair<int, int>> sizes;
-    if (options.stack) {
-        int w = 0, h = 0;
-        for (const Picture& p : pictures) {
-            w = std::max(w, p.surface->w);
-            h = std::max(h, p.surface->h);
+    std::vector<std::size_t> cell_of;
+    for (const Picture& p : pictures) {
+        if (p.onto_previous && !sizes.empty()) {
+            sizes.back().first = std::max(sizes.back().first, p.surface->w);
+            sizes.back().second = std::max(sizes.back().second, p.surface->h);
+        } else {
+            sizes.emplace_back(p.surface->w, p.surface->h);
         }
-        sizes.emplace_back(w, h);
-    } else {
-        for (const Picture& p : pictures) sizes.emplace_back(p.surface->w, p.surface->h);
+        cell_of.push_back(sizes.size() - 1);
     }
     // A single plain picture is written as it is, so its PNG keeps the SVG's transparency.
-    const bool bare = pictures.size() == 1 && !options.frame && !options.checker;
+    const bool bare = sizes.size() == 1 && !options.frame && !options.checker;
     Options layout_options = options;
     if (bare) layout_options.padding = 0;
     int width = 0, height = 0;
@@ -152,9 +155,9 @@ bool WriteSheet(const std::vector<Picture>& pictures, const Options& options) {
     if (bare) SDL_FillRect(sheet, nullptr, 0);
     else FillBackground(sheet, options);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const Cell& cell = cells[options.stack ? 0 : i];
+        const Cell& cell = cells[cell_of[i]];
         SDL_Surface* source = pictures[i].surface;
-        SDL_SetSurfaceBlendMode(source, bare ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceBlendMode(source, (bare && i == 0) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_Rect target{cell.x, cell.y, source->w, source->h};
         SDL_BlitSurface(source, nullptr, sheet, &target);
     }

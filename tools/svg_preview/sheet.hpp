@@ -13,6 +13,7 @@ struct Options;
 struct Picture {
     std::string path;
     SDL_Surface* surface = nullptr;
+    bool onto_previous = false;  ///< shares the previous picture's cell
     Picture() = default;
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
