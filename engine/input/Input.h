@@ -1,0 +1,49 @@
+#pragma once
+/// The named axes and buttons the game reads ("Horizontal", "Vertical", "AButton", "XButton", "R1", "L1"),
+/// the connected controllers and the pointers.
+///
+/// Everything here is latched once per frame by InputSystem::BeginFrame (before the fixed steps), so every
+/// physics step and every Update of a frame sees the same values; GetButtonDown stays true for the whole
+/// frame in which the button went down. Unknown names read as 0 / false and log one warning per name.
+/// Injection (tests, tools, the scripted playthrough) also takes effect at the next BeginFrame; while a
+/// recording is replayed, live devices and injection are ignored.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Pointer.h"
+
+namespace engine {
+
+class Input {
+ public:
+  /// The axis value in -1..1: keys give -1, 0 or 1, a stick its own value (past the dead zone); with
+  /// several sources the one pushed furthest wins. No smoothing.
+  static float GetAxisRaw(std::string_view name);
+  /// The same as GetAxisRaw: the game's axes are not smoothed.
+  static float GetAxis(std::string_view name);
+  /// True while the button is held (in this frame).
+  static bool GetButton(std::string_view name);
+  /// True for the whole frame in which the button went down.
+  static bool GetButtonDown(std::string_view name);
+  /// True for the whole frame in which the button went up.
+  static bool GetButtonUp(std::string_view name);
+  /// Names of the connected game controllers in SDL's device order (a name may be empty).
+  static const std::vector<std::string>& GetJoystickNames();
+  /// True in a frame in which any key, controller button or pointer went down.
+  static bool anyKeyDown();
+  /// The pointers of this frame (see Pointer); valid until the next BeginFrame.
+  static std::span<const Pointer> pointers();
+
+  // ---- injection (tests and tools) ----
+  /// Holds the axis at v (clamped to -1..1) from the next frame on, whatever the devices say.
+  static void SetAxisOverride(std::string_view name, float v);
+  /// Holds the button down (or lets it go) from the next frame on; a down and up before the next frame
+  /// still gives one frame of press.
+  static void SetButtonInjected(std::string_view name, bool down);
+  /// Drops every axis override and injected button (they let go at the next frame).
+  static void ClearOverrides();
+};
+
+}  // namespace engine

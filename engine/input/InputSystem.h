@@ -1,0 +1,53 @@
+#pragma once
+/// The devices behind Input: the keyboard, SDL game controllers (hot-plugged), the mouse and touches, the
+/// bindings that name them, and the once-per-frame latch.
+///
+/// The app owns the SDL event loop: it passes every event to HandleEvent, then runs the frame. BeginFrame
+/// latches the frame's input (axes, button states and their down/up edges, pointers, controller list),
+/// records it when a recording runs, or takes it from the recording being replayed. Install() makes the
+/// world call BeginFrame first in every frame (World's first step, "input is polled"); without Install,
+/// call BeginFrame yourself once per frame before anything reads input. Never both.
+///
+/// Controller sticks below the bindings' dead zone (0.1 of full travel by default) read 0; past it the
+/// stick gives its own value. All controllers drive the same axes and buttons.
+#include <string>
+
+union SDL_Event;
+
+namespace engine {
+
+struct InputBindings;
+
+class InputSystem {
+ public:
+  /// Registers the once-per-frame latch with the world. Idempotent.
+  static void Install();
+  static void Uninstall();
+
+  /// Takes one SDL event: keys, controller buttons, axes and hot-plug, mouse, touches, focus loss
+  /// (which lets go of every held key so none sticks). Events of other kinds are ignored.
+  static void HandleEvent(const SDL_Event& e);
+  /// Latches this frame's input. Call once per frame, before the fixed steps (Install does it).
+  static void BeginFrame();
+
+  /// Loads data/input.json (under Paths::DataDir()). See LoadBindingsFile.
+  static bool LoadDefaultBindings();
+  /// Loads a bindings file. On failure logs every error (file and JSON path) and keeps the bindings it had.
+  static bool LoadBindingsFile(const std::string& path);
+  /// Uses these bindings from now on; every button starts released.
+  static void SetBindings(const InputBindings& b);
+  static const InputBindings& bindings();
+
+  /// The window size and where the 16:9 view lies in it (window pixels), for reference coordinates of
+  /// pointers. Until told otherwise the window is 1920x1080 with the view filling it.
+  static void SetWindowLayout(int window_w, int window_h, int view_x, int view_y, int view_w, int view_h);
+
+  /// Opens every connected game controller SDL knows (SDL also announces them by events at start).
+  static void RefreshControllers();
+
+  /// Lets go of everything (keys, buttons, pointers, injections), closes the controllers and stops any
+  /// recording or replay; bindings stay. For tests and a clean restart.
+  static void Reset();
+};
+
+}  // namespace engine
