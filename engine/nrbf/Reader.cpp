@@ -83,6 +83,24 @@ bool IsArrayOf(const Value& value, PrimitiveType element) {
   }
 }
 
+// The first member name that an earlier member already has, or nullptr. Classes have a handful of
+// members, so pairs are compared; a set takes over for long member lists.
+const std::string* FindDuplicateName(const std::vector<MemberInfo>& members) {
+  if (members.size() <= 32) {
+    for (std::size_t i = 1; i < members.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (members[i].name == members[j].name) return &members[i].name;
+      }
+    }
+    return nullptr;
+  }
+  std::unordered_set<std::string_view> seen;
+  for (const MemberInfo& info : members) {
+    if (!seen.insert(info.name).second) return &info.name;
+  }
+  return nullptr;
+}
+
 // Whether a member's value fits what its class record declared for it.
 bool Fits(const MemberInfo& info, const Value& value) {
   switch (info.type) {
@@ -113,8 +131,16 @@ class StreamReader {
  private:
   std::size_t Remaining() const { return bytes_.size() - pos_; }
 
+  // Messages say where in the stream; the class and member being read, if any, are added here so the
+  // happy path never builds a description.
   bool Fail(std::string message) {
-    if (error_.empty()) error_ = "at byte " + std::to_string(pos_) + ": " + message;
+    if (!error_.empty()) return false;
+    error_ = "at byte " + std::to_string(pos_) + ": " + message;
+    if (context_member_ && context_class_) {
+      error_ += " (member " + Quoted(*context_member_) + " of class " + Quoted(*context_class_) + ")";
+    } else if (context_class_) {
+      error_ += " (class " + Quoted(*context_class_) + ")";
+    }
     return false;
   }
 
@@ -382,30 +408,31 @@ class StreamReader {
 
   bool ReadMemberTypes(ClassMeta& meta) {
     const std::size_t count = meta.members.size();
-    if (!Need(count, "the member types of class " + Quoted(meta.name))) return false;
+    if (!Need(count, "the member types")) return false;
     for (MemberInfo& info : meta.members) {
       const std::uint8_t code = bytes_[pos_++];
       if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
         --pos_;
-        return Fail("member " + Quoted(info.name) + " of class " + Quoted(meta.name) + " has the unknown type code " +
-                    std::to_string(code));
+        context_member_ = &info.name;
+        return Fail("unknown member type code " + std::to_string(code));
       }
       info.type = static_cast<BinaryType>(code);
     }
     for (MemberInfo& info : meta.members) {
+      context_member_ = &info.name;
       switch (info.type) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray:
-          if (!ReadPrimitiveType(info.primitive, "the type of member " + Quoted(info.name))) return false;
+          if (!ReadPrimitiveType(info.primitive, "a member's type")) return false;
           break;
         case BinaryType::String:
         case BinaryType::Object:
           break;
         default:
-          return Fail("member " + Quoted(info.name) + " of class " + Quoted(meta.name) +
-                      " is a class or an object array; only primitive members are accepted");
+          return Fail("a class or object-array member; only primitive members are accepted");
       }
     }
+    context_member_ = nullptr;
     return true;
   }
 
@@ -417,19 +444,15 @@ class StreamReader {
         !ReadInt32(count, "a member count")) {
       return false;
     }
-    if (count < 0) return Fail("class " + Quoted(meta->name) + " declares " + std::to_string(count) + " members");
+    context_class_ = &meta->name;
+    if (count < 0) return Fail("the class declares " + std::to_string(count) + " members");
     // Every member name takes at least its length byte.
-    if (!Need(static_cast<std::uint64_t>(count), "the member names of class " + Quoted(meta->name))) return false;
+    if (!Need(static_cast<std::uint64_t>(count), "the member names")) return false;
     meta->members.resize(static_cast<std::size_t>(count));
-    std::unordered_set<std::string_view> names;
     for (MemberInfo& info : meta->members) {
       if (!ReadString(info.name, "a member name")) return false;
     }
-    for (const MemberInfo& info : meta->members) {
-      if (!names.insert(info.name).second) {
-        return Fail("class " + Quoted(meta->name) + " has two members named " + Quoted(info.name));
-      }
-    }
+    if (const std::string* twice = FindDuplicateName(meta->members)) return Fail("two members are named " + Quoted(*twice));
     const bool with_types = type == RecordType::ClassWithMembersAndTypes ||
                             type == RecordType::SystemClassWithMembersAndTypes;
     // Without member types every value is written as a record of its own, which is how an Object member is read.
@@ -437,7 +460,7 @@ class StreamReader {
     if (!meta->system) {
       if (!ReadInt32(meta->library_id, "a class's library id")) return false;
       if (libraries_.find(meta->library_id) == libraries_.end()) {
-        return Fail("class " + Quoted(meta->name) + " refers to library " + std::to_string(meta->library_id) +
+        return Fail("the class refers to library " + std::to_string(meta->library_id) +
                     ", which is not defined before it");
       }
     }
@@ -448,7 +471,8 @@ class StreamReader {
 
   bool ReadMemberValue(const ClassMeta& meta, std::size_t index, Slot& slot, std::size_t& extra_nulls) {
     const MemberInfo& info = meta.members[index];
-    const std::string what = "member " + Quoted(info.name) + " of class " + Quoted(meta.name);
+    constexpr std::string_view what = "a member value";
+    context_member_ = &info.name;
     if (info.type == BinaryType::Primitive) return ReadPrimitive(info.primitive, slot.value, what);
 
     std::uint8_t code = 0;
@@ -467,7 +491,9 @@ class StreamReader {
         return ReadObjectId(slot.reference, "a member reference");
       case RecordType::MemberPrimitiveTyped: {
         PrimitiveType type = PrimitiveType::Null;
-        if (info.type != BinaryType::Object) return Fail(what + " is declared " + DeclaredTypeName(info) + " but holds a boxed primitive");
+        if (info.type != BinaryType::Object) {
+          return Fail("a member declared " + DeclaredTypeName(info) + " holds a boxed primitive");
+        }
         return ReadPrimitiveType(type, what) && ReadPrimitive(type, slot.value, what);
       }
       case RecordType::ObjectNull:
@@ -486,7 +512,7 @@ class StreamReader {
           count = n;
         }
         if (count < 1 || static_cast<std::uint64_t>(count - 1) > members_after) {
-          return Fail("a run of " + std::to_string(count) + " nulls at " + what + " does not fit the members left");
+          return Fail("a run of " + std::to_string(count) + " nulls does not fit the members left");
         }
         extra_nulls = static_cast<std::size_t>(count - 1);
         slot.value = Null{};
@@ -498,10 +524,10 @@ class StreamReader {
       case RecordType::SystemClassWithMembersAndTypes:
       case RecordType::ClassWithMembersAndTypes:
         --pos_;
-        return Fail(what + " holds a class instance; only primitive members are accepted");
+        return Fail("the member holds a class instance; only primitive members are accepted");
       default:
         --pos_;
-        return Fail("record type " + std::to_string(code) + " cannot be the value of " + what);
+        return Fail("record type " + std::to_string(code) + " cannot be a member value");
     }
   }
 
@@ -524,7 +550,8 @@ class StreamReader {
     // Runs of nulls let a few bytes stand for many members; the budget keeps the members built in
     // proportion to the stream's size, however the same metadata is reused.
     if (meta->members.size() > member_budget_) {
-      return Fail("class " + Quoted(meta->name) + " needs more members than a stream of this size can hold");
+      context_class_ = &meta->name;
+      return Fail("the class needs more members than a stream of this size can hold");
     }
     member_budget_ -= meta->members.size();
 
@@ -532,11 +559,13 @@ class StreamReader {
     pending.meta = meta;
     pending.slots.resize(meta->members.size());
     std::size_t extra_nulls = 0;
+    context_class_ = &meta->name;
     for (std::size_t i = 0; i < meta->members.size(); ++i) {
       if (extra_nulls > 0) {
         if (meta->members[i].type == BinaryType::Primitive) {
-          return Fail("a run of nulls covers primitive member " + Quoted(meta->members[i].name) + " of class " +
-                      Quoted(meta->name));
+          context_class_ = &meta->name;
+          context_member_ = &meta->members[i].name;
+          return Fail("a run of nulls covers a primitive member");
         }
         pending.slots[i].value = Null{};
         --extra_nulls;
@@ -545,6 +574,8 @@ class StreamReader {
       if (!ReadMemberValue(*meta, i, pending.slots[i], extra_nulls)) return false;
     }
     classes_.push_back(std::move(pending));
+    context_class_ = nullptr;
+    context_member_ = nullptr;
     return true;
   }
 
@@ -647,6 +678,8 @@ class StreamReader {
   std::size_t member_budget_;
   std::int32_t root_id_ = 0;
   std::string error_;
+  const std::string* context_class_ = nullptr;
+  const std::string* context_member_ = nullptr;
   std::unordered_map<std::int32_t, std::string> libraries_;
   std::unordered_map<std::int32_t, std::shared_ptr<const ClassMeta>> metadata_;
   std::unordered_map<std::int32_t, ObjectEntry> objects_;

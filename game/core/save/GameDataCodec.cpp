@@ -21,10 +21,17 @@ std::string& ShortName() {
   return name;
 }
 
+engine::nrbf::Value* FindMember(engine::nrbf::ClassRecord& record, std::string_view name) {
+  for (engine::nrbf::Member& member : record.members) {
+    if (member.name == name) return &member.value;
+  }
+  return nullptr;
+}
+
 // A scalar member that must be present with exactly its own type.
 template <class T>
-bool TakeScalar(const engine::nrbf::ClassRecord& record, const char* name, T& out, std::string& error) {
-  const engine::nrbf::Value* value = record.Find(name);
+bool TakeScalar(engine::nrbf::ClassRecord& record, const char* name, T& out, std::string& error) {
+  const engine::nrbf::Value* value = FindMember(record, name);
   if (!value) {
     error = std::string("member ") + name + " is missing";
     return false;
@@ -38,14 +45,14 @@ bool TakeScalar(const engine::nrbf::ClassRecord& record, const char* name, T& ou
   return false;
 }
 
-// An array member; absent and null both mean no entries.
+// An array member, moved out of the record; absent and null both mean no entries.
 template <class T>
-bool TakeArray(const engine::nrbf::ClassRecord& record, const char* name, std::vector<T>& out, std::string& error) {
-  const engine::nrbf::Value* value = record.Find(name);
+bool TakeArray(engine::nrbf::ClassRecord& record, const char* name, std::vector<T>& out, std::string& error) {
+  engine::nrbf::Value* value = FindMember(record, name);
   out.clear();
   if (!value || std::holds_alternative<engine::nrbf::Null>(*value)) return true;
-  if (const auto* v = std::get_if<std::vector<T>>(value)) {
-    out = *v;
+  if (auto* v = std::get_if<std::vector<T>>(value)) {
+    out = std::move(*v);
     return true;
   }
   error = std::string("member ") + name + " is " + std::string(engine::nrbf::TypeName(*value)) + ", not " +
@@ -87,7 +94,7 @@ DecodedGameData DecodeGameData(std::span<const std::uint8_t> bytes) {
     result.error = std::move(read.error);
     return result;
   }
-  const engine::nrbf::ClassRecord& root = *read.root;
+  engine::nrbf::ClassRecord& root = *read.root;
   if (root.name != kClassName) {
     result.error = "the file holds a \"" + root.name + "\", not a GameData";
     return result;

@@ -49,13 +49,18 @@ void SyncFolder(const std::string& folder) {
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool sync, std::string& error) {
   const std::string temp = path + ".tmp";
-  // A leftover from an interrupted save (or anything planted under that name) is never written through.
-  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
-    const int err = errno;
-    error = "cannot remove the old temporary file " + temp + ": " + Why(err);
-    return false;
+  // O_EXCL with O_NOFOLLOW: a leftover from an interrupted save (or anything planted under that name) is
+  // removed and never written through.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+  int fd = ::open(temp.c_str(), kFlags, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    if (::unlink(temp.c_str()) != 0) {
+      const int err = errno;
+      error = "cannot remove the old temporary file " + temp + ": " + Why(err);
+      return false;
+    }
+    fd = ::open(temp.c_str(), kFlags, 0666);
   }
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) {
     const int err = errno;
     error = "cannot create " + temp + ": " + Why(err);

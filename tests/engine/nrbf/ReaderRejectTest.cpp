@@ -103,10 +103,10 @@ TEST(NrbfReaderRejects, MalformedAndUnsupportedStreams) {
          s.Header(1).Library(2).Class(1, "C", {{"n", bt::kPrimitive, pt::kInt32}, {"n", bt::kPrimitive, pt::kInt32}}, 2);
          s.Int32(1).Int32(2).End();
        },
-       "two members named"},
+       "two members are named"},
       {"unknown member type code",
        [](StreamBuilder& s) { s.Header(1).Library(2).Byte(rec::kClassWithMembersAndTypes).ClassInfo(1, "C", kTwoMembers).Byte(9).Byte(0); },
-       "unknown type code 9"},
+       "unknown member type code 9"},
       {"unknown primitive code",
        [](StreamBuilder& s) { s.Header(1).Library(2).Class(1, "C", {{"n", bt::kPrimitive, 4}}, 2).Int32(0).End(); },
        "unknown primitive type code 4"},
@@ -123,7 +123,7 @@ TEST(NrbfReaderRejects, MalformedAndUnsupportedStreams) {
          s.Header(1).Library(2).Class(1, "C", {{"a", bt::kObject}, {"n", bt::kPrimitive, pt::kInt32}}, 2);
          s.Byte(rec::kNullMultiple256).Byte(2).End();
        },
-       "covers primitive member"},
+       "covers a primitive member"},
       {"null run past the last member",
        [](StreamBuilder& s) { s.Header(1).Library(2).Class(1, "C", {{"a", bt::kObject}}, 2).Byte(rec::kNullMultiple).Int32(2).End(); },
        "does not fit the members left"},
