@@ -22,6 +22,9 @@ const bool kNullOutput = [] {
   return true;
 }();
 
+// The no-device warning is given once per run of the program: whether this process has given it yet.
+bool g_no_device_warned = false;
+
 class OpenAL : public AudioTest {
  protected:
   void TearDown() override {
@@ -40,9 +43,12 @@ TEST_F(OpenAL, WithNoDeviceTheGameRunsOnTheVirtualBackendAndSaysSoOnce) {
   src->SetClip(Clip("sfx/tick"));
 
   AudioSystem& sys = AudioSystem::Install(false, "no such sound device");
+  const size_t after_first = CountInLog("without sound");
   AudioSystem::Install(false, "no such sound device");
   EXPECT_FALSE(sys.hasDevice());
-  EXPECT_EQ(CountInLog("without sound"), 1u) << Log::Captured();
+  EXPECT_EQ(after_first, g_no_device_warned ? 0u : 1u) << Log::Captured();
+  EXPECT_EQ(CountInLog("without sound"), after_first) << Log::Captured();
+  g_no_device_warned = true;
 
   // The sources made before keep working, in game time.
   src->Play();
@@ -54,7 +60,10 @@ TEST_F(OpenAL, WithNoDeviceTheGameRunsOnTheVirtualBackendAndSaysSoOnce) {
 
 TEST_F(OpenAL, PlaysThroughTheDeviceWithTheSameTimingAsTheVirtualBackend) {
   AudioSystem& sys = AudioSystem::Install(false);
-  if (!sys.hasDevice()) GTEST_SKIP() << "OpenAL Soft's null output could not be opened here";
+  if (!sys.hasDevice()) {
+    g_no_device_warned = true;
+    GTEST_SKIP() << "OpenAL Soft's null output could not be opened here";
+  }
   auto& al = dynamic_cast<OpenALAudioBackend&>(sys.backend());
 
   const AudioClip* tick = Clip("sfx/tick");
@@ -119,7 +128,10 @@ TEST_F(OpenAL, PlaysThroughTheDeviceWithTheSameTimingAsTheVirtualBackend) {
 
 TEST_F(OpenAL, AClipThatCannotBeReadPlaysSilentlyButKeepsTime) {
   AudioSystem& sys = AudioSystem::Install(false);
-  if (!sys.hasDevice()) GTEST_SKIP() << "OpenAL Soft's null output could not be opened here";
+  if (!sys.hasDevice()) {
+    g_no_device_warned = true;
+    GTEST_SKIP() << "OpenAL Soft's null output could not be opened here";
+  }
   // A clip whose file disappears after the data was loaded: the error is logged once, at its first play.
   test::TempDir dir;
   std::filesystem::create_directories(dir.str() + "/sounds/sfx");
