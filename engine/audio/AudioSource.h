@@ -45,11 +45,13 @@ class AudioSource : public Component {
   /// Puts clip (may be nullptr) on the channel, stopping what was sounding.
   void SetClip(const AudioClip* new_clip);
 
+  /// Plays the clip when playOnAwake is set.
   void OnEnable() override;
+  /// Stops the sound: an inactive object is silent.
   void OnDisable() override;
 
   // ---- the audio system ----
-  /// Pushes fields written since the last call to the voice.
+  /// Pushes fields written since the last call to the voice (end of every frame, and each Play).
   void SyncVoice();
   /// The backend has been replaced: take a new voice on it (what was sounding stops).
   void RebindVoice(AudioBackend& backend);

@@ -29,6 +29,7 @@ class AudioSystem final : public WorldSystem {
   /// The installed system, or nullptr before any Install / Get and after Shutdown.
   static AudioSystem* Current();
 
+  /// The backend in use; replaced by Install, so do not keep the reference across one.
   AudioBackend& backend() { return *backend_; }
   /// True when sound reaches a device.
   bool hasDevice() const;
@@ -38,13 +39,19 @@ class AudioSystem final : public WorldSystem {
   float masterVolume() const;
 
   // ---- sources ----
+  /// Gives a new source its voice (AudioSource's constructor).
   void Register(AudioSource* s);
+  /// Frees a source's voice (AudioSource's destructor).
   void Unregister(AudioSource* s);
+  /// Live sources (tests).
   size_t sourceCount() const { return sources_.size(); }
 
   // ---- the frame ----
+  /// Moves every voice on by the game time since the last frame.
   void BeginFrame() override;
+  /// Hands fields written during the frame to the voices.
   void EndFrame() override;
+  /// Stops every voice.
   void OnWorldReset() override;
 
  private:

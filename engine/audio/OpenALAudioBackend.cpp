@@ -46,13 +46,13 @@ OpenALAudioBackend::~OpenALAudioBackend() {
   // Another backend's context may be current (one replacing this one): give it back afterwards.
   ALCcontext* previous = alcGetCurrentContext();
   alcMakeContextCurrent(AsContext(context_));
-  for (const DeviceVoice& dv : device_voices_) {
+  for (DeviceVoice& dv : device_voices_) {
     if (dv.source == 0) continue;
     alSourceStop(dv.source);
     alSourcei(dv.source, AL_BUFFER, 0);
     alDeleteSources(1, &dv.source);
   }
-  for (const auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+  for (const auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
   alcMakeContextCurrent(previous == context_ ? nullptr : previous);
   alcDestroyContext(AsContext(context_));
   alcCloseDevice(AsDevice(device_));
@@ -88,8 +88,7 @@ VoiceId OpenALAudioBackend::CreateVoice() {
 
 void OpenALAudioBackend::DestroyVoice(VoiceId v) {
   if (DeviceVoice* dv = Device(v)) {
-    alSourceStop(dv->source);
-    alSourcei(dv->source, AL_BUFFER, 0);
+    Detach(*dv);
     alDeleteSources(1, &dv->source);
     *dv = DeviceVoice{};
   }
@@ -101,9 +100,24 @@ void OpenALAudioBackend::SetClip(VoiceId v, const AudioClip* clip) {
   if (DeviceVoice* dv = Device(v)) {
     // The samples are attached at the first play, so a clip that is set but never played costs nothing.
     alSourceStop(dv->source);
-    alSourcei(dv->source, AL_BUFFER, 0);
-    dv->attached = nullptr;
     dv->held = false;
+    if (dv->attached != clip) Detach(*dv);
+  }
+}
+
+void OpenALAudioBackend::Detach(DeviceVoice& dv) {
+  alSourceStop(dv.source);
+  dv.held = false;
+  if (!dv.attached) return;
+  alSourcei(dv.source, AL_BUFFER, 0);
+  const AudioClip* clip = dv.attached;
+  dv.attached = nullptr;
+  auto it = buffers_.find(clip);
+  if (it == buffers_.end() || --it->second.users > 0) return;
+  // Long pieces (music) leave the device when no channel holds them; short effects stay for their next play.
+  if (clip->length() > resident_seconds_) {
+    alDeleteBuffers(1, &it->second.id);
+    buffers_.erase(it);
   }
 }
 
@@ -124,7 +138,7 @@ void OpenALAudioBackend::SetLoop(VoiceId v, bool loop) {
 
 unsigned OpenALAudioBackend::Buffer(const AudioClip* clip) {
   if (!clip || clip->silent() || unreadable_.count(clip)) return 0;
-  if (auto it = buffers_.find(clip); it != buffers_.end()) return it->second;
+  if (auto it = buffers_.find(clip); it != buffers_.end()) return it->second.id;
   std::vector<int16_t> samples;
   std::string error;
   if (!clip->ReadSamples(samples, error) || samples.empty()) {
@@ -143,7 +157,7 @@ unsigned OpenALAudioBackend::Buffer(const AudioClip* clip) {
     Log::Error("OpenAL refused the samples of sound \"" + clip->name() + "\"; the clip plays silently");
     return 0;
   }
-  buffers_.emplace(clip, buffer);
+  buffers_.emplace(clip, ClipBuffer{buffer, 0});
   return buffer;
 }
 
@@ -181,9 +195,13 @@ void OpenALAudioBackend::Play(VoiceId v) {
   alSourceStop(dv->source);  // rewinds, so the play below starts from the beginning
   dv->held = true;
   if (dv->attached != clip) {
-    const unsigned buffer = Buffer(clip);
-    alSourcei(dv->source, AL_BUFFER, static_cast<ALint>(buffer));
-    dv->attached = buffer ? clip : nullptr;
+    Detach(*dv);  // first, so a long piece replacing another never has both on the device
+    dv->held = true;
+    if (const unsigned buffer = Buffer(clip)) {
+      alSourcei(dv->source, AL_BUFFER, static_cast<ALint>(buffer));
+      ++buffers_[clip].users;
+      dv->attached = clip;
+    }
   }
   ApplySpeed(v);
 }

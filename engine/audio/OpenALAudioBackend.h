@@ -7,7 +7,8 @@
 /// voice's pitch times the game's time scale, it is held while the game is paused (timeScale 0), and a
 /// voice whose clip has run out in game time is stopped on the device too.
 ///
-/// A clip's samples are read at its first play and handed to OpenAL; this process keeps no copy.
+/// A clip's samples are read at its first play and handed to OpenAL; this process keeps no copy. Clips
+/// longer than residentSeconds (music) leave the device when no voice holds them any more.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,10 @@ class OpenALAudioBackend final : public VirtualAudioBackend {
   VoiceState DeviceState(VoiceId v) const;
   /// Clips whose samples are on the device.
   size_t bufferCount() const { return buffers_.size(); }
+  /// Clips up to this length stay on the device once played; longer ones only while a voice holds them.
+  static constexpr double kResidentSeconds = 10.0;
+  /// Changes that length (tests); clips already released or kept stay as they are.
+  void SetResidentSeconds(double seconds) { resident_seconds_ = seconds; }
 
  protected:
   void OnVoiceEnded(VoiceId v) override;
@@ -60,6 +65,12 @@ class OpenALAudioBackend final : public VirtualAudioBackend {
     bool held = false;  ///< stopped or paused by us, waiting to run: a play starts or resumes it
   };
   DeviceVoice* Device(VoiceId v);
+  struct ClipBuffer {
+    unsigned id = 0;
+    int users = 0;  ///< voices with the buffer attached
+  };
+  /// Stops the voice and takes its clip's buffer off it, releasing a long clip no voice holds any more.
+  void Detach(DeviceVoice& dv);
   /// The buffer holding clip's samples, read and uploaded on first use; 0 for silent or unreadable clips.
   unsigned Buffer(const AudioClip* clip);
   float Speed(VoiceId v) const;
@@ -70,7 +81,8 @@ class OpenALAudioBackend final : public VirtualAudioBackend {
   void* context_ = nullptr;
   std::string device_name_;
   std::vector<DeviceVoice> device_voices_;  ///< by VoiceId - 1, like the virtual voices
-  std::unordered_map<const AudioClip*, unsigned> buffers_;
+  std::unordered_map<const AudioClip*, ClipBuffer> buffers_;
+  double resident_seconds_ = kResidentSeconds;
   std::unordered_set<const AudioClip*> unreadable_;
   float time_scale_ = 1;
   bool warned_no_source_ = false;

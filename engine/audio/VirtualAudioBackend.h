@@ -10,6 +10,7 @@ namespace engine {
 
 class VirtualAudioBackend : public AudioBackend {
  public:
+  // The operations behave as AudioBackend documents them.
   const char* name() const override { return "virtual"; }
 
   VoiceId CreateVoice() override;
@@ -31,9 +32,13 @@ class VirtualAudioBackend : public AudioBackend {
 
   /// Live voices (tests and the log).
   size_t voiceCount() const { return live_; }
+  /// What voice v was given (0, false or nullptr for an id that is not live).
   float gain(VoiceId v) const;
+  /// The pitch as given, before any clamping.
   float pitch(VoiceId v) const;
+  /// Whether voice v loops.
   bool loop(VoiceId v) const;
+  /// The clip on voice v.
   const AudioClip* clip(VoiceId v) const;
 
  protected:

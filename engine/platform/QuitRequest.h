@@ -8,6 +8,7 @@ class QuitRequest {
  public:
   /// Asks the app to end after the current frame. Safe from any callback.
   static void Request() { requested_ = true; }
+  /// Whether a quit has been asked for.
   static bool requested() { return requested_; }
   /// Forgets a request (tests).
   static void Clear() { requested_ = false; }

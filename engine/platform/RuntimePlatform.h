@@ -18,6 +18,7 @@ class PlatformSetting {
   static void Set(RuntimePlatform p) { current_ = p; }
   /// "android", "ios", "windows" or "mac"; false for anything else.
   static bool Parse(std::string_view name, RuntimePlatform& out);
+  /// The name Parse reads for p.
   static const char* Name(RuntimePlatform p);
 
  private:

@@ -126,6 +126,44 @@ TEST_F(OpenAL, PlaysThroughTheDeviceWithTheSameTimingAsTheVirtualBackend) {
   AudioSystem::Get().SetMasterVolume(1);
 }
 
+TEST_F(OpenAL, LongClipsLeaveTheDeviceWhenNoChannelHoldsThem) {
+  AudioSystem& sys = AudioSystem::Install(false);
+  if (!sys.hasDevice()) {
+    g_no_device_warned = true;
+    GTEST_SKIP() << "OpenAL Soft's null output could not be opened here";
+  }
+  auto& al = dynamic_cast<OpenALAudioBackend&>(sys.backend());
+  al.SetResidentSeconds(0.07);  // the 0.05 s stereo clip counts as short, the 0.1 s tick as long music
+  const AudioClip* tick = Clip("sfx/tick");
+  const AudioClip* music = Clip("music/loop_stereo");
+  GameObject* go = GameObject::Create("speaker");
+  auto* a = go->AddComponent<AudioSource>();
+  auto* b = go->AddComponent<AudioSource>();
+  a->SetClip(tick);
+  b->SetClip(tick);
+  a->Play();
+  b->Play();
+  EXPECT_EQ(al.bufferCount(), 1u);
+  a->SetClip(music);  // b still holds the long clip
+  a->Play();
+  EXPECT_EQ(al.bufferCount(), 2u);
+  b->SetClip(music);  // nobody holds the long clip now
+  EXPECT_EQ(al.bufferCount(), 1u);
+  b->Play();
+  a->SetClip(nullptr);
+  b->SetClip(nullptr);
+  EXPECT_EQ(al.bufferCount(), 1u);  // the short clip stays for its next play
+
+  // Played again, the long clip is read again and sounds as before.
+  a->SetClip(tick);
+  a->Play();
+  EXPECT_EQ(al.bufferCount(), 2u);
+  EXPECT_EQ(al.DeviceState(a->voice()), VoiceState::Playing);
+  World::Get().DestroyImmediate(go);
+  EXPECT_EQ(al.bufferCount(), 1u);
+  al.SetResidentSeconds(OpenALAudioBackend::kResidentSeconds);
+}
+
 TEST_F(OpenAL, AClipThatCannotBeReadPlaysSilentlyButKeepsTime) {
   AudioSystem& sys = AudioSystem::Install(false);
   if (!sys.hasDevice()) {
