@@ -19,6 +19,7 @@ enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask }
 class SpriteRenderer : public Component {
  public:
   SpriteRenderer();
+  ~SpriteRenderer() override;
 
   // ---- scene data (public so the animator and game code can set them every frame)
   const Sprite* sprite = nullptr;                 ///< not owned (assets live for the whole run); null draws nothing

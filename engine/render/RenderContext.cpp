@@ -1,0 +1,93 @@
+#include "engine/render/RenderContext.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+void RenderContext::Begin(int target_w, int target_h, const Camera* camera) {
+  target_w_ = std::max(1, target_w);
+  target_h_ = std::max(1, target_h);
+  scale_ = static_cast<float>(target_h_) / kReferenceHeight;
+  camera_ = camera;
+}
+
+Rect RenderContext::ToTarget(const Rect& r) const {
+  const float sx = static_cast<float>(target_w_) / kReferenceWidth;
+  const float sy = static_cast<float>(target_h_) / kReferenceHeight;
+  return {r.x * sx, r.y * sy, r.w * sx, r.h * sy};
+}
+
+Vector2 RenderContext::ToReference(Vector2 p) const {
+  return {p.x * kReferenceWidth / static_cast<float>(target_w_), p.y * kReferenceHeight / static_cast<float>(target_h_)};
+}
+
+Vector2 RenderContext::WorldToScreen(Vector2 world) const {
+  if (!camera_) return {};
+  const Vector2 v = camera_->WorldToViewport(world);
+  return {v.x * kReferenceWidth, v.y * kReferenceHeight};
+}
+
+Vector2 RenderContext::ScreenToWorld(Vector2 ref) const {
+  if (!camera_) return {};
+  return camera_->ViewportToWorld({ref.x / kReferenceWidth, ref.y / kReferenceHeight});
+}
+
+void RenderContext::DrawTexture(SDL_Texture* texture, const Rect* src, const Rect& dst, Color color, float rotation,
+                                bool flip_x, bool flip_y) {
+  if (!texture || dst.w == 0 || dst.h == 0 || color.a <= 0) return;
+  const Rect t = ToTarget(dst);
+  SDL_FRect d{t.x, t.y, t.w, t.h};
+  SDL_Rect s{};
+  if (src) s = {static_cast<int>(src->x), static_cast<int>(src->y), static_cast<int>(src->w), static_cast<int>(src->h)};
+  SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+  SDL_SetTextureAlphaMod(texture, Byte(color.a));
+  const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
+  if (rotation == 0 && flip == 0) {
+    SDL_RenderCopyF(renderer_, texture, src ? &s : nullptr, &d);
+  } else {
+    SDL_RenderCopyExF(renderer_, texture, src ? &s : nullptr, &d, -rotation, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+void RenderContext::DrawSprite(const Sprite* sprite, const Rect& dst, Color color, float rotation, bool flip_x,
+                               bool flip_y) {
+  if (!sprite || dst.w == 0 || dst.h == 0 || color.a <= 0) return;
+  const Rect t = ToTarget(dst);
+  const TextureCache::Texture tex = textures_->Get(*sprite, std::fabs(t.w), std::fabs(t.h));
+  if (!tex) return;
+  SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+  DrawTexture(tex.texture, nullptr, dst, color, rotation, flip_x, flip_y);
+}
+
+void RenderContext::FillRect(const Rect& dst, Color color) {
+  if (color.a <= 0) return;
+  const Rect t = ToTarget(dst);
+  const SDL_FRect d{t.x, t.y, t.w, t.h};
+  SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+  SDL_RenderFillRectF(renderer_, &d);
+}
+
+void RenderContext::SetClip(const Rect& r) {
+  const Rect t = ToTarget(r);
+  const int x0 = static_cast<int>(std::floor(t.x)), y0 = static_cast<int>(std::floor(t.y));
+  const int x1 = static_cast<int>(std::ceil(t.x + t.w)), y1 = static_cast<int>(std::ceil(t.y + t.h));
+  const SDL_Rect c{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(renderer_, &c);
+}
+
+void RenderContext::ClearClip() { SDL_RenderSetClipRect(renderer_, nullptr); }
+
+}  // namespace engine

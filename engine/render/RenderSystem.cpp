@@ -1,0 +1,566 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/LightingSettings.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem2D.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderLists.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kNoiseSize = 256;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// A small generator of our own: effects must never draw from the game's seeded Random, or rendering would
+// change what the game does.
+uint32_t Hash(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352dU;
+  x ^= x >> 15;
+  x *= 0x846ca68bU;
+  x ^= x >> 16;
+  return x;
+}
+
+// Copies tex centred on (cx, cy) at w x h target pixels; sizes within a pixel of the texture's own are
+// snapped to it so the copy is one to one (sharp, and the software renderer's fast path).
+void DrawCentred(SDL_Renderer* r, SDL_Texture* tex, int tex_w, int tex_h, float cx, float cy, float w, float h,
+                 float rotation_deg, bool flip_x, bool flip_y, Color c, SDL_BlendMode blend) {
+  SDL_FRect d;
+  if (std::fabs(w - tex_w) < 1 && std::fabs(h - tex_h) < 1) {
+    d = {std::round(cx - tex_w * 0.5f), std::round(cy - tex_h * 0.5f), static_cast<float>(tex_w),
+         static_cast<float>(tex_h)};
+  } else {
+    d = {cx - w * 0.5f, cy - h * 0.5f, w, h};
+  }
+  SDL_SetTextureBlendMode(tex, blend);
+  SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(tex, Byte(c.a));
+  const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
+  const float rot = NormalizeDegrees(rotation_deg);
+  if (rot == 0 && flip == 0) {
+    SDL_RenderCopyF(r, tex, nullptr, &d);
+  } else {
+    SDL_RenderCopyExF(r, tex, nullptr, &d, -rot, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+void FillAll(SDL_Renderer* r, Color c, SDL_BlendMode mode) {
+  SDL_SetRenderDrawBlendMode(r, mode);
+  SDL_SetRenderDrawColor(r, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+  SDL_RenderFillRect(r, nullptr);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      textures_(std::make_unique<TextureCache>(renderer)),
+      context_(std::make_unique<RenderContext>(renderer, *textures_)) {
+  items_.reserve(1024);
+}
+
+RenderSystem::~RenderSystem() {
+  for (SDL_Texture* t : {frame_, swap_, light_, mask_in_, mask_out_, scratch_, noise_, vignette_})
+    if (t) SDL_DestroyTexture(t);
+  textures_.reset();
+}
+
+void RenderSystem::OnWorldReset() { items_.clear(); }
+
+SDL_Texture* RenderSystem::MakeTarget(int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) {
+    Log::Error(std::string("cannot make a render target: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  return t;
+}
+
+bool RenderSystem::EnsureTargets(int w, int h) {
+  if (frame_ && light_ && w == frame_w_ && h == frame_h_) return true;
+  for (SDL_Texture** t : {&frame_, &swap_, &light_, &mask_in_, &mask_out_, &scratch_, &vignette_}) {
+    if (*t) SDL_DestroyTexture(*t);
+    *t = nullptr;
+  }
+  frame_w_ = w;
+  frame_h_ = h;
+  frame_ = MakeTarget(w, h);
+  light_ = MakeTarget(w, h);
+  rendered_ = false;
+  return frame_ && light_;
+}
+
+int RenderSystem::AddOverlayPass(OverlayPass pass, int order) {
+  const int id = next_pass_id_++;
+  auto at = std::upper_bound(passes_.begin(), passes_.end(), order, [](int o, const Pass& p) { return o < p.order; });
+  passes_.insert(at, Pass{id, order, std::move(pass)});
+  return id;
+}
+
+void RenderSystem::RemoveOverlayPass(int id) {
+  passes_.erase(std::remove_if(passes_.begin(), passes_.end(), [id](const Pass& p) { return p.id == id; }),
+                passes_.end());
+}
+
+Vector2 RenderSystem::OutputToReference(Vector2 p) const {
+  if (viewport_.w <= 0 || viewport_.h <= 0) return {};
+  return {(p.x - viewport_.x) * RenderContext::kReferenceWidth / viewport_.w,
+          (p.y - viewport_.y) * RenderContext::kReferenceHeight / viewport_.h};
+}
+
+void RenderSystem::Render() {
+  RenderFrame();
+  if (present_) Present();
+}
+
+void RenderSystem::Present() { SDL_RenderPresent(renderer_); }
+
+void RenderSystem::RenderFrame() {
+  stats_ = {};
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) return;
+  viewport_ = Letterbox(ow, oh);
+  if (viewport_.w < 1 || viewport_.h < 1) return;  // a minimised window
+  if (!EnsureTargets(static_cast<int>(viewport_.w), static_cast<int>(viewport_.h))) return;
+
+  Camera* cam = Camera::main();
+  if (cam) cam->SyncFromFollowCamera();
+  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  FillAll(renderer_, cam ? Color{cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1} : Color::Black(),
+          SDL_BLENDMODE_NONE);
+  if (cam) {
+    DrawWorld(cam);
+    if (const PostProcessVolume* v = PostProcessVolume::Current()) ApplyPostProcessing(*v);
+    if (const Material* m = cam->imageEffect()) ApplyImageEffect(*m);
+  }
+
+  context_->Begin(frame_w_, frame_h_, cam);
+  for (Pass& p : passes_) {
+    try {
+      p.fn(*context_);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("interface pass failed: ") + e.what());
+    } catch (...) {
+      Log::Error("interface pass failed");
+    }
+    SDL_SetRenderTarget(renderer_, frame_);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect dst{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), frame_w_, frame_h_};
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
+
+  textures_->EndFrame();
+  rendered_ = true;
+  ++frame_counter_;
+}
+
+// ---------------------------------------------------------------- the world
+
+void RenderSystem::CollectItems() {
+  items_.clear();
+  for (const SpriteRenderer* r : RenderLists::sprites.items()) {
+    if (!r->sprite || r->color.a <= 0) continue;
+    items_.push_back({r->SortingLayerIndex(), r->sortingOrder, r->transform().position().y, r->creationSerial(),
+                      static_cast<int>(r->maskInteraction), r, nullptr});
+  }
+  for (const ParticleSystem2D* p : RenderLists::particles.items()) {
+    if (p->particleCount() == 0) continue;
+    items_.push_back({p->SortingLayerIndex(), p->sortingOrder, p->transform().position().y, p->creationSerial(), 0,
+                      nullptr, p});
+  }
+  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.y != b.y) return a.y > b.y;  // lower on screen is nearer: drawn later
+    return a.serial < b.serial;
+  });
+}
+
+void RenderSystem::DrawWorld(Camera* cam) {
+  if (cam->orthographicSize <= 0) return;
+  const Vector2 c = cam->Centre();
+  view_ = {c.x, c.y, static_cast<float>(frame_h_) / (2 * cam->orthographicSize), frame_w_, frame_h_};
+  CollectItems();
+  masks_ready_ = false;
+  bool light_done = LightingSettings::Current() == nullptr;
+  size_t i = 0;
+  while (i < items_.size()) {
+    const DrawItem& item = items_[i];
+    if (!light_done && item.layer >= SortingLayers::kOverlay) {
+      ApplyLightMap();
+      light_done = true;
+    }
+    if (item.mask == 0) {
+      DrawItemTo(item);
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    const bool overlay = item.layer >= SortingLayers::kOverlay;
+    while (j < items_.size() && items_[j].mask == item.mask && (items_[j].layer >= SortingLayers::kOverlay) == overlay) ++j;
+    DrawMaskedRun(i, j);
+    i = j;
+  }
+  if (!light_done) ApplyLightMap();
+}
+
+bool RenderSystem::ItemBounds(const DrawItem& item, float& x0, float& y0, float& x1, float& y1) const {
+  if (!item.sprite) return false;
+  const Transform& tr = item.sprite->transform();
+  const Vector2 ds = item.sprite->DrawSize();
+  const Vector2 sc = tr.lossyScale();
+  const float w = ds.x * std::fabs(sc.x) * view_.ppu, h = ds.y * std::fabs(sc.y) * view_.ppu;
+  const Vector3 p = tr.position();
+  const float cx = (p.x - view_.cx) * view_.ppu + view_.w * 0.5f;
+  const float cy = view_.h * 0.5f - (p.y - view_.cy) * view_.ppu;
+  const float rad = 0.5f * std::sqrt(w * w + h * h) + 1;
+  x0 = cx - rad;
+  y0 = cy - rad;
+  x1 = cx + rad;
+  y1 = cy + rad;
+  return w > 0 && h > 0;
+}
+
+void RenderSystem::DrawItemTo(const DrawItem& item) {
+  if (const SpriteRenderer* r = item.sprite) {
+    const Transform& tr = r->transform();
+    const Vector2 ds = r->DrawSize();
+    const Vector2 sc = tr.lossyScale();
+    const float w = ds.x * std::fabs(sc.x) * view_.ppu, h = ds.y * std::fabs(sc.y) * view_.ppu;
+    if (w < 0.25f || h < 0.25f) return;
+    const Vector3 p = tr.position();
+    const float cx = (p.x - view_.cx) * view_.ppu + view_.w * 0.5f;
+    const float cy = view_.h * 0.5f - (p.y - view_.cy) * view_.ppu;
+    const float rad = 0.5f * (w + h);
+    if (cx + rad < 0 || cy + rad < 0 || cx - rad > view_.w || cy - rad > view_.h) return;
+    const TextureCache::Texture tex = textures_->Get(*r->sprite, w, h);
+    if (!tex) return;
+    DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, w, h, tr.rotation(), r->flipX != (sc.x < 0),
+                r->flipY != (sc.y < 0), r->color, SDL_BLENDMODE_BLEND);
+    ++stats_.sprites;
+    return;
+  }
+  const ParticleSystem2D& ps = *item.particles;
+  const int n = ps.particleCount();
+  for (int k = 0; k < n; ++k) {
+    const ParticleSystem2D::View v = ps.Particle(k);
+    const float s = v.size * view_.ppu;
+    if (s < 0.25f || v.color.a <= 0) continue;
+    const float cx = (v.position.x - view_.cx) * view_.ppu + view_.w * 0.5f;
+    const float cy = view_.h * 0.5f - (v.position.y - view_.cy) * view_.ppu;
+    if (cx + s < 0 || cy + s < 0 || cx - s > view_.w || cy - s > view_.h) continue;
+    if (ps.sprite) {
+      const Vector2 ws = ps.sprite->worldSize();
+      const float aspect = ws.y > 0 ? ws.x / ws.y : 1;
+      const TextureCache::Texture tex = textures_->Get(*ps.sprite, s * aspect, s, TextureCache::Fit::Loose);
+      if (!tex) continue;
+      DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, s * aspect, s, v.rotation, false, false, v.color,
+                  SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a));
+      const SDL_FRect d{cx - s * 0.5f, cy - s * 0.5f, s, s};
+      SDL_RenderFillRectF(renderer_, &d);
+    }
+    ++stats_.particles;
+  }
+}
+
+void RenderSystem::PrepareMasks() {
+  if (masks_ready_) return;
+  if (!mask_in_) mask_in_ = MakeTarget(frame_w_, frame_h_);
+  if (!mask_out_) mask_out_ = MakeTarget(frame_w_, frame_h_);
+  if (!scratch_) scratch_ = MakeTarget(frame_w_, frame_h_);
+  if (!mask_in_ || !mask_out_ || !scratch_) return;
+  // mask_in_ is white where any mask covers, black elsewhere; mask_out_ the reverse.
+  for (SDL_Texture* target : {mask_in_, mask_out_}) {
+    const bool inside = target == mask_in_;
+    SDL_SetRenderTarget(renderer_, target);
+    FillAll(renderer_, inside ? Color::Black() : Color::White(), SDL_BLENDMODE_NONE);
+    for (const SpriteMask* m : RenderLists::masks.items()) {
+      if (!m->sprite) continue;
+      const Transform& tr = m->transform();
+      const Vector2 ds = m->DrawSize();
+      const Vector2 sc = tr.lossyScale();
+      const float w = ds.x * std::fabs(sc.x) * view_.ppu, h = ds.y * std::fabs(sc.y) * view_.ppu;
+      if (w < 0.25f || h < 0.25f) continue;
+      const Vector3 p = tr.position();
+      const float cx = (p.x - view_.cx) * view_.ppu + view_.w * 0.5f;
+      const float cy = view_.h * 0.5f - (p.y - view_.cy) * view_.ppu;
+      const TextureCache::Texture tex = textures_->Silhouette(*m->sprite, w, h, m->alpha_cutoff);
+      if (!tex) continue;
+      DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, w, h, tr.rotation(), sc.x < 0, sc.y < 0,
+                  inside ? Color::White() : Color::Black(), SDL_BLENDMODE_BLEND);
+    }
+  }
+  SDL_SetRenderTarget(renderer_, frame_);
+  masks_ready_ = true;
+}
+
+// The standard blend modes cannot cut a picture's alpha by a mask, so a masked run is composed in two
+// parts: frame = frame x (outside of the mask) + (frame with the run drawn) x (inside of the mask), each
+// product done with MOD and the sum with ADD, within the run's bounds only.
+void RenderSystem::DrawMaskedRun(size_t begin, size_t end) {
+  const int mask = items_[begin].mask;
+  const bool inside = mask == static_cast<int>(SpriteMaskInteraction::VisibleInsideMask);
+  if (RenderLists::masks.empty()) {
+    // No mask anywhere: nothing is inside one, everything is outside.
+    if (!inside)
+      for (size_t k = begin; k < end; ++k) DrawItemTo(items_[k]);
+    return;
+  }
+  PrepareMasks();
+  if (!masks_ready_) return;
+  float bx0 = 1e9f, by0 = 1e9f, bx1 = -1e9f, by1 = -1e9f;
+  for (size_t k = begin; k < end; ++k) {
+    float x0, y0, x1, y1;
+    if (!ItemBounds(items_[k], x0, y0, x1, y1)) continue;
+    bx0 = std::min(bx0, x0);
+    by0 = std::min(by0, y0);
+    bx1 = std::max(bx1, x1);
+    by1 = std::max(by1, y1);
+  }
+  const int x0 = std::max(0, static_cast<int>(std::floor(bx0))), y0 = std::max(0, static_cast<int>(std::floor(by0)));
+  const int x1 = std::min(frame_w_, static_cast<int>(std::ceil(bx1))), y1 = std::min(frame_h_, static_cast<int>(std::ceil(by1)));
+  if (x1 <= x0 || y1 <= y0) return;
+  const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+
+  SDL_SetRenderTarget(renderer_, scratch_);
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, frame_, &r, &r);
+  for (size_t k = begin; k < end; ++k) DrawItemTo(items_[k]);
+  SDL_Texture* keep = inside ? mask_in_ : mask_out_;
+  SDL_Texture* cut = inside ? mask_out_ : mask_in_;
+  SDL_SetTextureBlendMode(keep, SDL_BLENDMODE_MOD);
+  SDL_RenderCopy(renderer_, keep, &r, &r);
+
+  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetTextureBlendMode(cut, SDL_BLENDMODE_MOD);
+  SDL_RenderCopy(renderer_, cut, &r, &r);
+  SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_ADD);
+  SDL_RenderCopy(renderer_, scratch_, &r, &r);
+  ++stats_.masked_runs;
+}
+
+void RenderSystem::ApplyLightMap() {
+  const LightingSettings* settings = LightingSettings::Current();
+  if (!settings) return;
+  SDL_SetRenderTarget(renderer_, light_);
+  const Color a = settings->ambient;
+  FillAll(renderer_, {a.r, a.g, a.b, 1}, SDL_BLENDMODE_NONE);
+  for (const Light2D* l : RenderLists::lights.items()) {
+    if (!l->sprite || l->intensity <= 0 || l->color.a <= 0) continue;
+    const Transform& tr = l->transform();
+    const Vector2 ds = l->DrawSize();
+    const Vector2 sc = tr.lossyScale();
+    const float w = ds.x * std::fabs(sc.x) * view_.ppu, h = ds.y * std::fabs(sc.y) * view_.ppu;
+    if (w < 0.5f || h < 0.5f) continue;
+    const Vector3 p = tr.position();
+    const float cx = (p.x - view_.cx) * view_.ppu + view_.w * 0.5f;
+    const float cy = view_.h * 0.5f - (p.y - view_.cy) * view_.ppu;
+    const float rad = 0.5f * (w + h);
+    if (cx + rad < 0 || cy + rad < 0 || cx - rad > view_.w || cy - rad > view_.h) continue;
+    const TextureCache::Texture tex = textures_->Get(*l->sprite, w, h);
+    if (!tex) continue;
+    // Colour modulation stops at 1, so a strong light is added in several passes.
+    const int passes = std::clamp(static_cast<int>(std::ceil(l->intensity)), 1, 8);
+    const float k = std::min(l->intensity, 8.0f) / static_cast<float>(passes);
+    const Color c{l->color.r * k, l->color.g * k, l->color.b * k, l->color.a};
+    for (int n = 0; n < passes; ++n)
+      DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, w, h, tr.rotation(), sc.x < 0, sc.y < 0, c,
+                  SDL_BLENDMODE_ADD);
+    ++stats_.lights;
+  }
+  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_MOD);
+  SDL_RenderCopy(renderer_, light_, nullptr, nullptr);
+  SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_NONE);
+  stats_.lit = true;
+}
+
+// ---------------------------------------------------------------- frame effects
+
+SDL_Texture* RenderSystem::NoiseTexture(int cell) {
+  cell = std::clamp(cell, 1, 16);
+  if (noise_ && noise_cell_ == cell) return noise_;
+  if (noise_) SDL_DestroyTexture(noise_);
+  noise_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kNoiseSize, kNoiseSize);
+  noise_cell_ = cell;
+  if (!noise_) return nullptr;
+  std::vector<uint32_t> px(static_cast<size_t>(kNoiseSize) * kNoiseSize);
+  for (int y = 0; y < kNoiseSize; ++y)
+    for (int x = 0; x < kNoiseSize; ++x) {
+      const uint32_t g = Hash(static_cast<uint32_t>((y / cell) * 977 + (x / cell)) + 12345u) & 0xff;
+      px[static_cast<size_t>(y) * kNoiseSize + x] = 0xff000000u | (g << 16) | (g << 8) | g;
+    }
+  SDL_UpdateTexture(noise_, nullptr, px.data(), kNoiseSize * 4);
+  SDL_SetTextureBlendMode(noise_, SDL_BLENDMODE_BLEND);
+  return noise_;
+}
+
+void RenderSystem::DrawNoise(SDL_Texture* noise, float intensity, unsigned seed) {
+  if (!noise || intensity <= 0) return;
+  SDL_SetTextureAlphaMod(noise, Byte(intensity));
+  const uint32_t h = Hash(seed * 2654435761u + 1);
+  const int ox = static_cast<int>(h % kNoiseSize), oy = static_cast<int>((h >> 8) % kNoiseSize);
+  for (int y = -oy; y < frame_h_; y += kNoiseSize)
+    for (int x = -ox; x < frame_w_; x += kNoiseSize) {
+      const SDL_Rect d{x, y, kNoiseSize, kNoiseSize};
+      SDL_RenderCopy(renderer_, noise, nullptr, &d);
+    }
+  SDL_SetTextureColorMod(noise, 255, 255, 255);
+}
+
+SDL_Texture* RenderSystem::VignetteTexture(const PostProcessVolume& v, float weight) {
+  const float key[6] = {std::clamp(v.vignette_intensity * weight, 0.0f, 1.0f), std::clamp(v.vignette_smoothness, 0.0f, 1.0f),
+                        v.vignette_color.r, v.vignette_color.g, v.vignette_color.b, static_cast<float>(frame_w_ * 10000 + frame_h_)};
+  if (vignette_ && std::equal(key, key + 6, vignette_key_)) return vignette_;
+  std::copy(key, key + 6, vignette_key_);
+  if (vignette_) SDL_DestroyTexture(vignette_);
+  vignette_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frame_w_, frame_h_);
+  if (!vignette_) return nullptr;
+  std::vector<uint32_t> px(static_cast<size_t>(frame_w_) * frame_h_);
+  const float aspect = static_cast<float>(frame_w_) / static_cast<float>(frame_h_);
+  const float corner = std::sqrt(aspect * aspect * 0.25f + 0.25f);
+  const float e0 = 0.2f + 0.7f * (1.0f - key[1]);
+  for (int y = 0; y < frame_h_; ++y) {
+    const float vy = (y + 0.5f) / frame_h_ - 0.5f;
+    for (int x = 0; x < frame_w_; ++x) {
+      const float vx = ((x + 0.5f) / frame_w_ - 0.5f) * aspect;
+      const float d = std::sqrt(vx * vx + vy * vy) / corner;
+      float t = std::clamp((d - e0) / (1.0f - e0 + 1e-4f), 0.0f, 1.0f);
+      t = t * t * (3 - 2 * t) * key[0];
+      const uint32_t r = Byte(1 + (key[2] - 1) * t), g = Byte(1 + (key[3] - 1) * t), b = Byte(1 + (key[4] - 1) * t);
+      px[static_cast<size_t>(y) * frame_w_ + x] = 0xff000000u | (r << 16) | (g << 8) | b;
+    }
+  }
+  SDL_UpdateTexture(vignette_, nullptr, px.data(), frame_w_ * 4);
+  SDL_SetTextureBlendMode(vignette_, SDL_BLENDMODE_MOD);
+  return vignette_;
+}
+
+void RenderSystem::ApplyPostProcessing(const PostProcessVolume& v) {
+  const float w = std::clamp(v.weight, 0.0f, 1.0f);
+  if (w <= 0) return;
+  if (v.color_grading) {
+    const Color f = v.color_filter;
+    FillAll(renderer_, {1 + (f.r - 1) * w, 1 + (f.g - 1) * w, 1 + (f.b - 1) * w, 1}, SDL_BLENDMODE_MOD);
+    const Color l = v.color_lift;
+    if (l.r > 0 || l.g > 0 || l.b > 0) FillAll(renderer_, {l.r * w, l.g * w, l.b * w, 1}, SDL_BLENDMODE_ADD);
+  }
+  if (v.vignette && v.vignette_intensity > 0)
+    if (SDL_Texture* t = VignetteTexture(v, w)) SDL_RenderCopy(renderer_, t, nullptr, nullptr);
+  if (v.grain && v.grain_intensity > 0) {
+    const int cell = std::max(1, static_cast<int>(std::lround(v.grain_size * frame_h_ / 720.0f)));
+    DrawNoise(NoiseTexture(cell), v.grain_intensity * w, frame_counter_);
+  }
+  stats_.post_processed = true;
+}
+
+void RenderSystem::ApplyImageEffect(const Material& m) {
+  const double t = Time::realtimeSinceStartup();
+  switch (m.kind) {
+    case Material::Kind::Copy:
+      return;
+    case Material::Kind::Tint:
+      FillAll(renderer_, {m.color.r, m.color.g, m.color.b, 1}, SDL_BLENDMODE_MOD);
+      if (m.add.a > 0 && (m.add.r > 0 || m.add.g > 0 || m.add.b > 0))
+        FillAll(renderer_, {m.add.r * m.add.a, m.add.g * m.add.a, m.add.b * m.add.a, 1}, SDL_BLENDMODE_ADD);
+      return;
+    case Material::Kind::Noise: {
+      SDL_Texture* n = NoiseTexture(std::max(1, frame_h_ / 360));
+      if (!n) return;
+      SDL_SetTextureColorMod(n, Byte(m.color.r), Byte(m.color.g), Byte(m.color.b));
+      const unsigned seed = m.speed > 0 ? static_cast<unsigned>(t * m.speed) : frame_counter_;
+      DrawNoise(n, m.intensity, seed ^ 0x5bd1e995u);
+      return;
+    }
+    case Material::Kind::Wave: {
+      if (!swap_) swap_ = MakeTarget(frame_w_, frame_h_);
+      if (!swap_) return;
+      const float scale = static_cast<float>(frame_h_) / RenderContext::kReferenceHeight;
+      const int band = std::max(1, static_cast<int>(std::lround(2 * scale)));
+      SDL_SetRenderTarget(renderer_, swap_);
+      FillAll(renderer_, Color::Black(), SDL_BLENDMODE_NONE);
+      SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+      constexpr double kTau = 6.283185307179586;
+      for (int y = 0; y < frame_h_; y += band) {
+        const double phase = kTau * ((y / scale) / m.wavelength + t * m.speed);
+        const int dx = static_cast<int>(std::lround(m.amplitude * scale * std::sin(phase)));
+        const SDL_Rect src{0, y, frame_w_, std::min(band, frame_h_ - y)};
+        const SDL_Rect dst{dx, y, frame_w_, src.h};
+        SDL_RenderCopy(renderer_, frame_, &src, &dst);
+      }
+      std::swap(frame_, swap_);
+      SDL_SetRenderTarget(renderer_, frame_);
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- screenshots
+
+SDL_Surface* RenderSystem::CaptureFrame() {
+  if (!rendered_ || !frame_) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, frame_w_, frame_h_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, frame_);
+  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+  SDL_SetRenderTarget(renderer_, previous);
+  if (rc != 0) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+  SDL_Surface* s = CaptureFrame();
+  if (!s) {
+    Log::Error("cannot save a screenshot to \"" + path + "\": no frame has been rendered");
+    return false;
+  }
+  const int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    Log::Error("cannot save a screenshot to \"" + path + "\": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#pragma once
+/// Draws the world each frame through the main camera: sorting layers, sprite masks, particles, the light
+/// map, post-processing and the camera's image effect, then the interface passes in 1920x1080 reference
+/// space, and shows the 16:9 picture letterboxed in the renderer's output.
+///
+/// The app installs it after opening the window (World::AddSystem); headless runs never make one. Tests
+/// and benchmarks give it a software renderer drawing into a surface. It does not own the renderer and
+/// must be destroyed (and removed from the world) before the renderer is.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Rect.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Camera;
+class RenderContext;
+class TextureCache;
+class SpriteRenderer;
+class ParticleSystem2D;
+class PostProcessVolume;
+class Material;
+
+class RenderSystem : public WorldSystem {
+ public:
+  using OverlayPass = std::function<void(RenderContext&)>;
+
+  explicit RenderSystem(SDL_Renderer* renderer);
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  /// Draws the frame and presents it (WorldSystem hook).
+  void Render() override;
+  void OnWorldReset() override;
+
+  /// Draws one frame into the frame picture and copies it to the output, without presenting.
+  void RenderFrame();
+  /// Presents what RenderFrame drew (skipped by tests that only read pixels).
+  void Present();
+  /// Whether Render() presents (default true); offscreen users may turn it off.
+  void SetPresentEnabled(bool on) { present_ = on; }
+
+  /// Adds an interface pass, drawn after the world in ascending order (equal orders in the order added).
+  /// Returns an id for RemoveOverlayPass. Passes may not add or remove passes while they run.
+  int AddOverlayPass(OverlayPass pass, int order);
+  void RemoveOverlayPass(int id);
+
+  /// Writes the last rendered frame (world and interface, without the letterbox bars) as a PNG. Returns
+  /// false, having logged one clear message, when nothing was rendered yet or the file cannot be written.
+  bool SaveScreenshot(const std::string& path);
+  /// A copy of the last rendered frame as a new ARGB8888 surface the caller frees; nullptr before the first
+  /// frame.
+  SDL_Surface* CaptureFrame();
+
+  /// The 16:9 picture's place in the output, in output pixels (as of the last frame).
+  Rect viewport() const { return viewport_; }
+  /// An output pixel position (e.g. a mouse position in renderer pixels) in reference pixels; outside the
+  /// picture gives values outside 0..1920 / 0..1080.
+  Vector2 OutputToReference(Vector2 output_px) const;
+
+  RenderContext& context() { return *context_; }
+  TextureCache& textures() { return *textures_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+  /// What the last frame drew.
+  struct Stats {
+    int sprites = 0;
+    int particles = 0;
+    int lights = 0;
+    int masked_runs = 0;
+    bool lit = false;
+    bool post_processed = false;
+  };
+  const Stats& lastStats() const { return stats_; }
+
+ private:
+  struct DrawItem {
+    int layer;
+    int order;
+    float y;
+    uint64_t serial;
+    int mask;  ///< SpriteMaskInteraction as int
+    const SpriteRenderer* sprite;
+    const ParticleSystem2D* particles;
+  };
+  struct WorldView {
+    float cx = 0, cy = 0, ppu = 1;
+    int w = 1, h = 1;
+  };
+
+  bool EnsureTargets(int w, int h);
+  SDL_Texture* MakeTarget(int w, int h);
+  void CollectItems();
+  void DrawWorld(Camera* cam);
+  void DrawItemTo(const DrawItem& item);
+  bool ItemBounds(const DrawItem& item, float& x0, float& y0, float& x1, float& y1) const;
+  void DrawMaskedRun(size_t begin, size_t end);
+  void PrepareMasks();
+  void ApplyLightMap();
+  void ApplyPostProcessing(const PostProcessVolume& v);
+  void ApplyImageEffect(const Material& m);
+  void DrawNoise(SDL_Texture* noise, float intensity, unsigned seed);
+  SDL_Texture* NoiseTexture(int cell);
+  SDL_Texture* VignetteTexture(const PostProcessVolume& v, float weight);
+
+  SDL_Renderer* renderer_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<RenderContext> context_;
+  bool present_ = true;
+  bool rendered_ = false;
+
+  // Pictures the size of the 16:9 frame: the frame itself, a second one for effects that move pixels,
+  // the light map, the two mask images and the scratch picture of masked sprites.
+  int frame_w_ = 0, frame_h_ = 0;
+  SDL_Texture* frame_ = nullptr;
+  SDL_Texture* swap_ = nullptr;
+  SDL_Texture* light_ = nullptr;
+  SDL_Texture* mask_in_ = nullptr;
+  SDL_Texture* mask_out_ = nullptr;
+  SDL_Texture* scratch_ = nullptr;
+  bool masks_ready_ = false;
+
+  SDL_Texture* noise_ = nullptr;
+  int noise_cell_ = 0;
+  SDL_Texture* vignette_ = nullptr;
+  float vignette_key_[6] = {};
+
+  Rect viewport_;
+  WorldView view_;
+  std::vector<DrawItem> items_;
+  struct Pass {
+    int id, order;
+    OverlayPass fn;
+  };
+  std::vector<Pass> passes_;
+  int next_pass_id_ = 1;
+  uint32_t frame_counter_ = 0;
+  Stats stats_;
+};
+
+}  // namespace engine

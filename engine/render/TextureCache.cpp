@@ -1,0 +1,170 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+namespace {
+constexpr size_t kMaxVariants = 4;
+// Pictures unused this many frames are freed (about ten seconds at 60 frames per second).
+constexpr uint64_t kIdleFrames = 600;
+constexpr float kExactTolerance = 1.06f;
+
+float Ratio(float a, float b) {
+  if (a <= 0 || b <= 0) return 1e9f;
+  return a > b ? a / b : b / a;
+}
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+    // The software renderer's filtered scaling goes through temporary surfaces on every draw; nearest
+    // scaling blits directly, and most draws are one to one anyway.
+    linear_ = !(info.flags & SDL_RENDERER_SOFTWARE) && std::strcmp(info.name, "software") != 0;
+    if (info.max_texture_width > 0) max_size_ = std::min(max_size_, info.max_texture_width);
+    if (info.max_texture_height > 0) max_size_ = std::min(max_size_, info.max_texture_height);
+  }
+}
+
+TextureCache::~TextureCache() { Clear(); }
+
+void TextureCache::Clear() {
+  for (auto& [sprite, e] : entries_)
+    for (Variant& v : e.variants) SDL_DestroyTexture(v.texture);
+  entries_.clear();
+}
+
+size_t TextureCache::textureCount() const {
+  size_t n = 0;
+  for (const auto& [sprite, e] : entries_) n += e.variants.size();
+  return n;
+}
+
+SDL_Surface* TextureCache::Rasterise(const Sprite& sprite, int w, int h) {
+  const auto& bytes = sprite.bytes();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* raw = sprite.format() == Sprite::Format::Svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadTyped_RW(rw, 0, "PNG");
+  SDL_RWclose(rw);
+  if (!raw) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  return rgba;
+}
+
+bool TextureCache::Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff, Variant& out) {
+  w = std::clamp(w, 1, max_size_);
+  h = std::clamp(h, 1, max_size_);
+  SDL_Surface* s = Rasterise(sprite, w, h);
+  if (!s) {
+    e.failed = true;
+    Log::Error("cannot rasterise sprite \"" + sprite.key() + "\": " + IMG_GetError());
+    return false;
+  }
+  if (cutoff >= 0 && SDL_LockSurface(s) == 0) {
+    // White where the mask is opaque enough, clear elsewhere: masks are hard-edged.
+    for (int y = 0; y < s->h; ++y) {
+      auto* row = static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+      for (int x = 0; x < s->w; ++x) {
+        Uint8* p = row + x * 4;
+        const Uint8 a = p[3] >= cutoff && p[3] > 0 ? 255 : 0;
+        p[0] = p[1] = p[2] = 255;
+        p[3] = a;
+      }
+    }
+    SDL_UnlockSurface(s);
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  out.w = s->w;
+  out.h = s->h;
+  SDL_FreeSurface(s);
+  if (!t) {
+    e.failed = true;
+    Log::Error("cannot make a texture for sprite \"" + sprite.key() + "\": " + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  out.texture = t;
+  out.cutoff = cutoff;
+  out.last_used = frame_;
+  ++rasterisations_;
+  return true;
+}
+
+TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float ph, Fit fit, int cutoff) {
+  Entry& e = entries_[&sprite];
+  if (e.failed) return {};
+  pw = std::max(pw, 1.0f);
+  ph = std::max(ph, 1.0f);
+  Variant* best = nullptr;
+  float best_ratio = 1e9f;
+  for (Variant& v : e.variants) {
+    if (v.cutoff != cutoff) continue;
+    const float r = std::max(Ratio(v.w, pw), Ratio(v.h, ph));
+    if (r < best_ratio) {
+      best_ratio = r;
+      best = &v;
+    }
+  }
+  const bool png = sprite.format() == Sprite::Format::Png;
+  const bool good = best && (png || (fit == Fit::Exact ? (best_ratio <= kExactTolerance ||
+                                                          (std::fabs(best->w - pw) <= 1 && std::fabs(best->h - ph) <= 1))
+                                                       : best_ratio <= 2.0f));
+  if (!good && (!best || budget_left_ > 0)) {
+    if (best) --budget_left_;
+    int count = 0;
+    for (const Variant& v : e.variants) count += v.cutoff == cutoff;
+    if (count >= static_cast<int>(kMaxVariants)) {
+      // Make room by dropping the least recently used picture of this kind.
+      auto lru = e.variants.end();
+      for (auto it = e.variants.begin(); it != e.variants.end(); ++it)
+        if (it->cutoff == cutoff && (lru == e.variants.end() || it->last_used < lru->last_used)) lru = it;
+      SDL_DestroyTexture(lru->texture);
+      e.variants.erase(lru);
+    }
+    Variant v;
+    if (!Make(sprite, e, static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph)), cutoff, v)) return {};
+    e.variants.push_back(v);
+    best = &e.variants.back();
+  }
+  best->last_used = frame_;
+  return {best->texture, best->w, best->h};
+}
+
+TextureCache::Texture TextureCache::Get(const Sprite& sprite, float pw, float ph, Fit fit) {
+  return Lookup(sprite, pw, ph, fit, -1);
+}
+
+TextureCache::Texture TextureCache::Silhouette(const Sprite& sprite, float pw, float ph, float cutoff) {
+  const int c = static_cast<int>(std::lround(std::clamp(cutoff, 0.0f, 1.0f) * 255));
+  return Lookup(sprite, pw, ph, Fit::Exact, c);
+}
+
+void TextureCache::EndFrame() {
+  ++frame_;
+  budget_left_ = budget_per_frame_;
+  if (frame_ % 120 != 0) return;
+  for (auto& [sprite, e] : entries_) {
+    auto& vs = e.variants;
+    for (auto it = vs.begin(); it != vs.end();) {
+      if (frame_ - it->last_used > kIdleFrames) {
+        SDL_DestroyTexture(it->texture);
+        it = vs.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+}  // namespace engine

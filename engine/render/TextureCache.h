@@ -1,0 +1,83 @@
+#pragma once
+/// Rasterised sprites for one SDL renderer. A sprite is rasterised at the pixel size it is drawn at, so
+/// most draws copy pixels one to one; a sprite drawn at a size within a few percent of an existing picture
+/// reuses it scaled. Pictures unused for a while are freed, so a resized window or a new zoom level leaves
+/// no garbage. Owned by the render system; must be destroyed before its renderer.
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Sprite;
+
+class TextureCache {
+ public:
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    explicit operator bool() const { return texture != nullptr; }
+  };
+  /// Exact: rasterise at the size asked (within a few percent); Loose: any picture within half to twice the
+  /// size will do (particles, whose size changes every frame).
+  enum class Fit { Exact, Loose };
+
+  /// Not owned; must outlive the cache.
+  explicit TextureCache(SDL_Renderer* renderer);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  /// A picture of sprite for drawing at about pixel_w x pixel_h (target pixels). Empty when the file
+  /// cannot be rasterised (logged once per sprite).
+  Texture Get(const Sprite& sprite, float pixel_w, float pixel_h, Fit fit = Fit::Exact);
+  /// The sprite's opaque area as white (alpha 0 or 1 by cutoff in 0..1), for masks.
+  Texture Silhouette(const Sprite& sprite, float pixel_w, float pixel_h, float cutoff);
+
+  /// Called once per frame: resets the per-frame rasterisation budget and frees long-unused pictures.
+  void EndFrame();
+  /// Frees every picture.
+  void Clear();
+  /// How many new pictures may be made per frame for sprites that already have one at another size (zoom
+  /// changes spread their work over frames); sprites with none are always rasterised.
+  void SetRasterBudget(int per_frame) { budget_per_frame_ = per_frame; }
+
+  size_t textureCount() const;
+  /// Pictures made since the cache was created.
+  uint64_t rasterisations() const { return rasterisations_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+  /// Rasterises a sprite to a new RGBA32 surface of about w x h pixels (PNGs keep their own size); nullptr
+  /// with SDL_image's reason when it cannot. The caller frees the surface.
+  static SDL_Surface* Rasterise(const Sprite& sprite, int w, int h);
+
+ private:
+  struct Variant {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t last_used = 0;
+    int cutoff = -1;  ///< -1 for the picture itself, 0..255 for a silhouette
+  };
+  struct Entry {
+    std::vector<Variant> variants;
+    bool failed = false;
+  };
+  Texture Lookup(const Sprite& sprite, float pixel_w, float pixel_h, Fit fit, int cutoff);
+  bool Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff, Variant& out);
+
+  SDL_Renderer* renderer_;
+  bool linear_ = true;
+  int max_size_ = 4096;
+  std::unordered_map<const Sprite*, Entry> entries_;
+  uint64_t frame_ = 1;
+  int budget_per_frame_ = 12;
+  int budget_left_ = 12;
+  uint64_t rasterisations_ = 0;
+};
+
+}  // namespace engine

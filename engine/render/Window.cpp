@@ -1,0 +1,147 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/RenderContext.h"
+
+namespace engine {
+
+Window::~Window() { Close(); }
+
+bool Window::Open(const WindowOptions& o) {
+  Close();
+  error_.clear();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error_ = std::string("no display available (") + SDL_GetError() +
+             "); run with --headless, or under a display server such as Xvfb";
+    Log::Error(error_);
+    return false;
+  }
+  video_started_ = true;
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int w = std::max(320, o.width), h = std::max(180, o.height);
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) {
+    error_ = std::string("cannot open the game window: ") + SDL_GetError();
+    Log::Error(error_);
+    Close();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 180);
+  const Uint32 rflags = (o.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) | SDL_RENDERER_TARGETTEXTURE |
+                        (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  if (!renderer_ && !o.software) {
+    // No accelerated driver (Xvfb, remote sessions): the software renderer draws everything we need.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer_) {
+    error_ = std::string("cannot create a renderer for the game window: ") + SDL_GetError();
+    Log::Error(error_);
+    Close();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  fullscreen_ = o.fullscreen;
+  next_frame_ = 0;
+  Log::Info(std::string("renderer: ") + info.name + (vsync_ ? ", vsync" : ""));
+  return true;
+}
+
+void Window::Close() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_started_ = false;
+}
+
+bool Window::HandleEvent(const SDL_Event& e) {
+  if (!window_) return false;
+  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+    SetFullscreen(!fullscreen_);
+    return true;
+  }
+  if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_) &&
+      e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    // The render system reads the output size every frame; nothing else to do but keep the flag honest
+    // when the window manager leaves fullscreen by itself.
+    fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+  return false;
+}
+
+void Window::SetFullscreen(bool on) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+}
+
+void Window::SetVsync(bool on) {
+  if (!renderer_ || on == vsync_) return;
+  if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) {
+    static bool warned = false;
+    if (!warned) Log::Warning(std::string("this renderer cannot switch vsync: ") + SDL_GetError());
+    warned = true;
+    return;
+  }
+  vsync_ = on;
+  next_frame_ = 0;
+}
+
+void Window::WaitForNextFrame() {
+  int fps = Time::targetFrameRate();
+  if (fps <= 0) {
+    if (vsync_) return;
+    fps = 60;
+  }
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t period = freq / static_cast<uint64_t>(fps);
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (next_frame_ == 0 || now > next_frame_ + period * 4) next_frame_ = now;  // first frame, or far behind
+  next_frame_ += period;
+  if (now >= next_frame_) return;
+  // Sleep most of the wait, then spin the last millisecond: SDL_Delay may oversleep by that much.
+  const uint64_t ms = (next_frame_ - now) * 1000 / freq;
+  if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
+  while ((now = SDL_GetPerformanceCounter()) < next_frame_) {
+  }
+}
+
+void Window::OutputSize(int& w, int& h) const {
+  w = h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+}
+
+Rect Window::Letterbox() const {
+  int w, h;
+  OutputSize(w, h);
+  return engine::Letterbox(w, h);
+}
+
+Vector2 Window::WindowToReference(float x, float y) const {
+  if (!window_) return {};
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  OutputSize(ow, oh);
+  if (ww <= 0 || wh <= 0) return {};
+  const float px = x * static_cast<float>(ow) / ww, py = y * static_cast<float>(oh) / wh;
+  const Rect lb = engine::Letterbox(ow, oh);
+  if (lb.w <= 0 || lb.h <= 0) return {};
+  return {(px - lb.x) * RenderContext::kReferenceWidth / lb.w, (py - lb.y) * RenderContext::kReferenceHeight / lb.h};
+}
+
+}  // namespace engine

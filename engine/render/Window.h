@@ -1,0 +1,76 @@
+#pragma once
+/// The game's window and its SDL renderer: windowed or fullscreen (F11 toggles), resizable, vsync on or
+/// off, and the frame-rate cap. The picture is drawn 16:9 and letterboxed by the render system.
+///
+/// Headless runs make no window. Open() is the only call that needs a display.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Rect.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "Porcelain";
+  int width = 1280;  ///< client size in screen coordinates when windowed
+  int height = 720;
+  bool fullscreen = false;  ///< borderless fullscreen at the desktop's size
+  bool vsync = true;
+  bool resizable = true;
+  bool software = false;  ///< force SDL's software renderer (what runs under Xvfb anyway)
+};
+
+class Window {
+ public:
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Starts SDL video and opens the window and its renderer. Returns false, having logged one clear
+  /// message (also kept in lastError()), when no display is available or the window cannot be made.
+  bool Open(const WindowOptions& options);
+  /// Destroys the renderer and the window. The render system must already be gone.
+  void Close();
+  bool isOpen() const { return window_ != nullptr; }
+  const std::string& lastError() const { return error_; }
+
+  /// Handles the window's own events: F11 toggles fullscreen, size changes are noted. Returns true for
+  /// an event it consumed (F11). Pass every event; the others are left to input.
+  bool HandleEvent(const SDL_Event& e);
+
+  void SetFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  /// Turns vsync on or off (renderers that cannot switch keep their setting and log once).
+  void SetVsync(bool on);
+  bool vsync() const { return vsync_; }
+
+  /// Sleeps until the next frame is due at Time::targetFrameRate(); 0 or less means vsync paces the frames
+  /// (no sleep) or, with vsync off, 60 frames per second. Call once per frame, after presenting.
+  void WaitForNextFrame();
+
+  SDL_Window* sdl() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  /// The renderer's output size in pixels (larger than the window's size on high-density screens).
+  void OutputSize(int& w, int& h) const;
+  /// The 16:9 picture in output pixels.
+  Rect Letterbox() const;
+  /// A window position (mouse and touch events, in screen coordinates) in 1920x1080 reference pixels.
+  Vector2 WindowToReference(float x, float y) const;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool fullscreen_ = false;
+  bool vsync_ = true;
+  bool video_started_ = false;
+  std::string error_;
+  uint64_t next_frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,211 @@
+// The frame around the world: interface passes, letterbox, post-processing, image effects, screenshots.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/Material.h"
+#include "engine/render/PostProcessLayer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+using render_test::Near;
+
+namespace {
+class FrameTest : public render_test::OffscreenTest {
+ protected:
+  void SetUp() override {
+    OffscreenTest::SetUp();
+    camera_ = MakeCamera(Color{0.5f, 0.5f, 0.5f, 1});
+  }
+  Camera* camera_ = nullptr;
+};
+}  // namespace
+
+TEST_F(FrameTest, OverlayPassesRunInOrderInReferencePixels) {
+  std::vector<int> ran;
+  auto white = render_test::SolidSprite("#ffffff", 1, 1);
+  const int later = system_->AddOverlayPass([&](RenderContext& ctx) {
+    ran.push_back(2);
+    ctx.FillRect({0, 0, 960, 1080}, Color{0, 0, 1, 1});  // left half blue, over the red
+  }, 10);
+  system_->AddOverlayPass([&](RenderContext& ctx) {
+    ran.push_back(1);
+    EXPECT_FLOAT_EQ(ctx.scale(), 180.0f / 1080.0f);
+    ctx.FillRect({0, 0, 1920, 540}, Color{1, 0, 0, 1});  // top half red
+    ctx.DrawSprite(white.get(), {1440, 540, 480, 540}, Color{0, 1, 0, 1});
+    ctx.SetClip({0, 540, 100, 100});
+    ctx.FillRect({0, 0, 1920, 1080}, Color{1, 1, 0, 1});  // clipped to a small square
+    ctx.ClearClip();
+  }, 0);
+  system_->AddOverlayPass([&](RenderContext&) { ran.push_back(3); }, 10);
+  Frame();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3})) << "ascending order; equal orders as added";
+  EXPECT_TRUE(Near(AtPixel(40, 20), 0, 0, 255));
+  EXPECT_TRUE(Near(AtPixel(280, 20), 255, 0, 0));
+  EXPECT_TRUE(Near(AtPixel(300, 170), 0, 255, 0)) << "sprite tinted green in the bottom-right quarter";
+  EXPECT_TRUE(Near(AtPixel(5, 95), 0, 0, 255)) << "the clip square was covered by the blue pass";
+  EXPECT_TRUE(Near(AtPixel(200, 95), 128, 128, 128)) << "the clip kept the yellow fill out";
+  system_->RemoveOverlayPass(later);
+  ran.clear();
+  Frame();
+  EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+}
+
+TEST_F(FrameTest, PassFailureIsLoggedAndTheFrameGoesOn) {
+  system_->AddOverlayPass([](RenderContext&) { throw std::runtime_error("no font"); }, 0);
+  bool after = false;
+  system_->AddOverlayPass([&](RenderContext&) { after = true; }, 1);
+  Log::SetCapture(20);
+  Log::ClearCaptured();
+  Frame();
+  EXPECT_TRUE(after);
+  EXPECT_NE(Log::Captured().find("no font"), std::string::npos);
+  Log::SetCapture(0);
+}
+
+TEST(LetterboxTest, NonWidescreenOutputsGetBars) {
+  struct Case {
+    int w, h;
+    Rect expected;
+  } cases[] = {{1920, 1080, {0, 0, 1920, 1080}},
+               {1280, 1024, {0, 152, 1280, 720}},
+               {2560, 1080, {320, 0, 1920, 1080}},
+               {1, 1, {0, 0, 1, 1}},
+               {0, 600, {}}};
+  for (const Case& c : cases) EXPECT_EQ(Letterbox(c.w, c.h), c.expected) << c.w << "x" << c.h;
+}
+
+TEST(LetterboxTest, WideOutputDrawsThePictureBetweenBlackBars) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 400, 180, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+  World::Reset();
+  {
+    RenderSystem rs(r);
+    GameObject::Create("cam")->AddComponent<Camera>()->backgroundColor = Color{1, 1, 1, 1};
+    rs.RenderFrame();
+    EXPECT_EQ(rs.viewport(), (Rect{40, 0, 320, 180}));
+    const Vector2 ref = rs.OutputToReference({200, 90});
+    EXPECT_NEAR(ref.x, 960, 0.01f);
+    EXPECT_NEAR(ref.y, 540, 0.01f);
+    auto px = [&](int x, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch)[x] & 0xffffff; };
+    EXPECT_EQ(px(10, 90), 0u) << "bar";
+    EXPECT_EQ(px(390, 90), 0u) << "bar";
+    EXPECT_EQ(px(200, 90), 0xffffffu) << "picture";
+    World::Reset();
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(out);
+}
+
+TEST_F(FrameTest, PostProcessingOnlyWhileLayerAndVolumeAreBothEnabled) {
+  auto* layer = camera_->gameObject()->AddComponent<PostProcessLayer>();
+  auto* volume = GameObject::Create("volume")->AddComponent<PostProcessVolume>();
+  volume->grain = false;
+  volume->color_lift = Color{0, 0, 0, 1};
+  volume->color_filter = Color{1, 0.5f, 1, 1};
+  volume->vignette_intensity = 1;
+  volume->vignette_smoothness = 0.5f;
+  struct Case {
+    bool layer, volume, expect;
+  } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+  for (const Case& c : cases) {
+    layer->SetEnabled(c.layer);
+    volume->SetEnabled(c.volume);
+    Frame();
+    EXPECT_EQ(system_->lastStats().post_processed, c.expect) << c.layer << c.volume;
+    const auto centre = AtPixel(160, 90);
+    const auto corner = AtPixel(1, 1);
+    if (c.expect) {
+      EXPECT_TRUE(Near(centre, 128, 64, 128)) << "colour filter: " << centre;
+      EXPECT_LT(corner.r, 30) << "vignette darkens the corners: " << corner;
+    } else {
+      EXPECT_TRUE(Near(centre, 128, 128, 128)) << centre;
+      EXPECT_TRUE(Near(corner, 128, 128, 128)) << corner;
+    }
+  }
+  // Grain changes pixels from frame to frame but keeps the average.
+  layer->SetEnabled(true);
+  volume->SetEnabled(true);
+  volume->vignette = false;
+  volume->color_grading = false;
+  volume->grain = true;
+  volume->grain_intensity = 0.3f;
+  Frame();
+  long sum = 0;
+  int differ = 0;
+  std::vector<int> first;
+  for (int x = 0; x < 320; ++x) first.push_back(AtPixel(x, 50).r);
+  Frame();
+  for (int x = 0; x < 320; ++x) {
+    const int v = AtPixel(x, 50).r;
+    sum += v;
+    differ += v != first[static_cast<size_t>(x)];
+  }
+  EXPECT_GT(differ, 100) << "the grain moves every frame";
+  EXPECT_NEAR(sum / 320.0, 128, 12);
+}
+
+TEST_F(FrameTest, ImageEffectMaterialsChangeTheImageBeforeTheInterface) {
+  std::string error;
+  auto tint = Material::Parse("tint", R"({"kind": "tint", "color": [1, 0, 0], "add": [0, 0, 0.5, 1]})", error);
+  ASSERT_NE(tint, nullptr) << error;
+  system_->AddOverlayPass([](RenderContext& ctx) { ctx.FillRect({0, 0, 96, 54}, Color{0, 1, 0, 1}); }, 0);
+  camera_->SetImageEffect(tint.get());
+  Frame();
+  EXPECT_TRUE(Near(AtPixel(160, 90), 128, 0, 128)) << AtPixel(160, 90);
+  EXPECT_TRUE(Near(AtPixel(2, 2), 0, 255, 0)) << "the interface is not affected";
+
+  // A wave shifts rows sideways: a vertical edge is no longer straight.
+  auto wave = Material::Parse("wave", R"({"kind": "wave", "amplitude": 60, "wavelength": 400, "speed": 0})", error);
+  ASSERT_NE(wave, nullptr) << error;
+  auto white = render_test::SolidSprite("#ffffff", 3.2f, 3.6f);
+  GameObject* half = GameObject::Create("half");
+  half->transform().SetPosition({-1.6f, 0, 0});
+  half->AddComponent<SpriteRenderer>()->sprite = white.get();
+  camera_->SetImageEffect(wave.get());
+  Frame();
+  auto edge = [&](int y) {  // the white half's right edge (the shift leaves a dark gap at the far left)
+    for (int x = 40; x < 320; ++x)
+      if (AtPixel(x, y).r < 200) return x;
+    return 320;
+  };
+  EXPECT_NE(edge(30), edge(80)) << "rows move by different amounts";
+  camera_->SetImageEffect(nullptr);
+  Frame();
+  EXPECT_EQ(edge(30), 160);
+  EXPECT_EQ(edge(80), 160);
+}
+
+TEST_F(FrameTest, ScreenshotWritesTheLastFrameAsPng) {
+  const std::string path = PORCELAIN_BINARY_DIR "/render_test_screenshot.png";
+  std::filesystem::remove(path);
+  Log::SetCapture(20);
+  Log::ClearCaptured();
+  EXPECT_FALSE(system_->SaveScreenshot(path)) << "nothing rendered yet";
+  EXPECT_NE(Log::Captured().find("no frame"), std::string::npos);
+  system_->AddOverlayPass([](RenderContext& ctx) { ctx.FillRect({0, 0, 960, 1080}, Color{1, 0, 0, 1}); }, 0);
+  Frame();
+  ASSERT_TRUE(system_->SaveScreenshot(path));
+  SDL_Surface* png = IMG_Load(path.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, 320);
+  EXPECT_EQ(png->h, 180);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+  auto px = [&](int x, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch)[x] & 0xffffff; };
+  EXPECT_EQ(px(10, 10), 0xff0000u);
+  EXPECT_EQ(px(300, 10), 0x808080u);
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(png);
+  Log::ClearCaptured();
+  EXPECT_FALSE(system_->SaveScreenshot(PORCELAIN_BINARY_DIR "/no/such/folder/shot.png"));
+  EXPECT_NE(Log::Captured().find("cannot save a screenshot"), std::string::npos);
+  Log::SetCapture(0);
+}
