@@ -31,6 +31,8 @@ struct RoutineState {
 
 namespace {
 
+constexpr double kClockSlack = 1e-7;
+
 struct Waiter {
   RoutineState* s;
   uint32_t generation;
@@ -261,8 +263,9 @@ void RoutineScheduler::ResumeUpdate() {
     const bool next_frame = s.reg_frame < frame || !s.reg_after_update;
     switch (s.kind) {
       case WaitKind::NextFrame: return next_frame;
-      case WaitKind::Seconds: return next_frame && now >= s.wake;
-      case WaitKind::SecondsRealtime: return next_frame && real >= s.wake;
+      // The clocks add up frame lengths; a wait must not slip a frame over rounding.
+      case WaitKind::Seconds: return next_frame && now + kClockSlack >= s.wake;
+      case WaitKind::SecondsRealtime: return next_frame && real + kClockSlack >= s.wake;
       default: return false;
     }
   });

@@ -1,0 +1,115 @@
+#include "engine/app/Harness.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/app/Systems.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+
+namespace engine {
+namespace {
+
+struct HarnessState {
+  double frame = 0.02;
+  std::string persistent;
+};
+HarnessState& H() {
+  static HarnessState h;
+  return h;
+}
+
+}  // namespace
+
+std::string Harness::SourceDataDir() { return std::string(PORCELAIN_SOURCE_DIR) + "/data"; }
+
+void Harness::Boot(const HarnessOptions& o) {
+  Shutdown();
+  HarnessState& h = H();
+  h.frame = o.frame_seconds;
+  Paths::SetDataDir(o.data_dir.empty() ? SourceDataDir() : o.data_dir);
+  Paths::SetAssetsDir(std::string(PORCELAIN_SOURCE_DIR) + "/assets");
+  Paths::SetGeneratedDir(PORCELAIN_BINARY_DIR);
+  std::error_code ec;
+  if (o.persistent_dir.empty()) {
+    static int counter = 0;
+    h.persistent = (std::filesystem::temp_directory_path(ec) /
+                    ("porcelain-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
+                       .string();
+    std::filesystem::remove_all(h.persistent, ec);
+  } else {
+    h.persistent = o.persistent_dir;
+  }
+  std::filesystem::create_directories(h.persistent, ec);
+  Paths::SetPersistentDataPath(h.persistent);
+  Random::Seed(o.seed);
+  InstallHeadlessSystems();
+  if (o.load_build_list) {
+    std::vector<SceneEntry> list;
+    std::vector<std::string> errors;
+    const std::string path = Paths::DataDir() + "/build.json";
+    if (std::filesystem::exists(path, ec)) {
+      if (!SceneLoader::LoadBuildList(path, list, errors))
+        for (const auto& e : errors) Log::Error(e);
+      World::Get().SetBuildList(list);
+    }
+  }
+}
+
+void Harness::Shutdown() {
+  ReleaseAll();
+  World::Reset();
+  RemoveSystems();
+}
+
+bool Harness::LoadBuildIndex(int build_index) {
+  const SceneEntry* e = World::Get().FindBuildEntry(build_index);
+  if (!e) {
+    Log::Error("scene " + std::to_string(build_index) + " is not in the scene list");
+    return false;
+  }
+  return World::Get().LoadSceneNow(e->path, build_index);
+}
+
+bool Harness::LoadScene(const std::string& path) { return World::Get().LoadSceneNow(path, -1); }
+
+void Harness::StepFrames(int n) {
+  for (int i = 0; i < n; ++i) World::Get().Frame(H().frame);
+}
+
+void Harness::StepSeconds(double seconds) {
+  const double end = Time::realtimeSinceStartup() + seconds - 1e-9;
+  while (Time::realtimeSinceStartup() < end) World::Get().Frame(H().frame);
+}
+
+bool Harness::StepUntil(const std::function<bool()>& cond, double max_seconds) {
+  const double end = Time::realtimeSinceStartup() + max_seconds;
+  while (!cond()) {
+    if (Time::realtimeSinceStartup() >= end) return false;
+    World::Get().Frame(H().frame);
+  }
+  return true;
+}
+
+void Harness::SetAxis(const std::string& name, float value) { Input::SetAxisOverride(name, value); }
+
+void Harness::HoldButton(const std::string& name, bool down) { Input::SetButtonInjected(name, down); }
+
+void Harness::PressButton(const std::string& name) {
+  Input::SetButtonInjected(name, true);
+  StepFrames(1);
+  Input::SetButtonInjected(name, false);
+}
+
+void Harness::ReleaseAll() { Input::ClearOverrides(); }
+
+double Harness::frameSeconds() { return H().frame; }
+
+const std::string& Harness::persistentDir() { return H().persistent; }
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Shared set-up of the game's behaviour tests: the headless harness on the real data folder, a fresh save
+// folder per test, and a game manager built from the real start scene's data.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/app/Harness.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+#include "engine/data/SceneLoader.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlatformServices.h"
+#include "game/core/SO_Item.h"
+#include "game/core/save/SaveSystem.h"
+
+namespace game {
+
+class GameTestBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    engine::Harness::Boot();
+    SaveSystem::SetFolder(engine::Paths::PersistentDataPath());
+    SaveSystem::SetSyncToDisk(false);
+    PlatformServices::OverrideLanguage("it");
+    PlatformServices::OverrideControllers(std::vector<std::string>{});
+    GameManager::SetPlatformOverride(std::nullopt);
+    GameManager::instance = nullptr;
+  }
+  void TearDown() override {
+    engine::Harness::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(engine::Paths::PersistentDataPath(), ec);
+    PlatformServices::OverrideLanguage(std::nullopt);
+    PlatformServices::OverrideControllers(std::nullopt);
+  }
+
+  /// The start scene with a stand-in menu at build index 1.
+  void BootStartScene() {
+    auto list = engine::World::Get().buildList();
+    for (auto& e : list)
+      if (e.build_index == 1) e.path = PORCELAIN_FIXTURES_DIR "/game/empty_menu.json";
+    bool has_menu = false;
+    for (auto& e : list) has_menu = has_menu || e.build_index == 1;
+    if (!has_menu) list.push_back({1, PORCELAIN_FIXTURES_DIR "/game/empty_menu.json", "Menu"});
+    engine::World::Get().SetBuildList(list);
+    ASSERT_TRUE(engine::Harness::LoadBuildIndex(0));
+    ASSERT_NE(GameManager::instance.get(), nullptr);
+  }
+
+  /// A game manager with the start scene's lists, registered as the only one; its start-up (load or
+  /// reset the save) runs at once. A flag may be set in the "scene data" before that.
+  GameManager* MakeManagerOnly(int flag_set_in_data = -1) {
+    if (GameManager* old = GameManager::instance.get()) engine::World::Get().DestroyImmediate(old->gameObject());
+    GameManager::instance = nullptr;
+    std::vector<std::string> errors;
+    engine::SceneLoadResult r = engine::SceneLoader::LoadIntoStaging("scenes/start.json");
+    EXPECT_TRUE(r.ok);
+    GameManager* tmpl = nullptr;
+    for (engine::GameObject* root : engine::World::Get().stagingScene().roots)
+      if (auto* gm = root->GetComponent<GameManager>()) tmpl = gm;
+    EXPECT_NE(tmpl, nullptr);
+    if (flag_set_in_data >= 0) tmpl->SetFlag(flag_set_in_data, true);
+    engine::GameObject* go = engine::World::Get().Instantiate(*tmpl->gameObject());
+    auto& staging = engine::World::Get().stagingScene();
+    while (!staging.roots.empty()) engine::World::Get().DestroyImmediate(staging.roots.back());
+    return go->GetComponent<GameManager>();
+  }
+
+  void CopySharedFixture(const std::string& name) {
+    std::filesystem::copy_file(std::string(PORCELAIN_SHARED_FIXTURES_DIR) + "/saves/" + name, SaveSystem::Path(),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+  void StepFrames(int n) { engine::Harness::StepFrames(n); }
+  void StepSeconds(double s) { engine::Harness::StepSeconds(s); }
+};
+
+}  // namespace game

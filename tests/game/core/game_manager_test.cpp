@@ -1,0 +1,168 @@
+// The game manager's rules: facing quantisation, the play-time counter, start-up, and the saved game
+// round trip through the real save file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlatformServices.h"
+#include "game/core/SO_Item.h"
+#include "game/core/save/SaveSystem.h"
+#include "tests/game/GameTestBase.h"
+
+namespace game {
+namespace {
+
+using engine::Vector2;
+
+class GameManagerTest : public GameTestBase {};
+
+TEST_F(GameManagerTest, FacingQuantisationInEightAndFourDirections) {
+  GameManager* gm = MakeManagerOnly();
+  struct Case {
+    Vector2 look;
+    DirPlayerLook before8, before4;
+    DirPlayerLook after8, after4;
+  };
+  const DirPlayerLook U = DirPlayerLook::up, D = DirPlayerLook::down, R = DirPlayerLook::right,
+                      L = DirPlayerLook::left;
+  const Case cases[] = {
+      {{0.7f, 0.7f}, L, L, DirPlayerLook::diag_up_right, L},  // exact diagonal keeps the 4-way facing
+      {{0.9f, 0.5f}, U, U, DirPlayerLook::diag_up_right, R},
+      {{-0.5f, -1}, U, U, DirPlayerLook::diag_down_left, D},
+      {{0, 0}, U, U, U, U},  // zero keeps both
+      {{0, 0}, L, R, L, R},
+      {{1, 0}, U, U, R, R},
+      {{-1, 0}, U, U, L, L},
+      {{0, 1}, D, D, U, U},
+      {{0, -0.3f}, U, U, D, D},
+      {{-0.2f, 0.9f}, D, D, DirPlayerLook::diag_up_left, U},
+      {{0.6f, -0.2f}, U, U, DirPlayerLook::diag_down_right, R},
+  };
+  for (const Case& c : cases) {
+    gm->dir_player = c.before8;
+    gm->dir_player_less_precise = c.before4;
+    gm->player_dir_look = c.look;
+    gm->SetActualDir();
+    EXPECT_EQ(gm->dir_player, c.after8) << c.look.x << "," << c.look.y;
+    EXPECT_EQ(gm->dir_player_less_precise, c.after4) << c.look.x << "," << c.look.y;
+  }
+}
+
+TEST_F(GameManagerTest, PlayTimeCountsRealSecondsRollsOverAndRestartsAfterTheMenuStopsIt) {
+  GameManager* gm = MakeManagerOnly();
+  gm->hour = 0;
+  gm->min = 59;
+  gm->seg = 58;
+  engine::Time::SetTimeScale(0);  // real time: a paused game still counts
+  gm->StartPlayTime();
+  EXPECT_EQ(gm->seg, 59);  // the first second counts at once
+  StepSeconds(1.0);
+  EXPECT_EQ(gm->hour, 1);
+  EXPECT_EQ(gm->min, 0);
+  EXPECT_EQ(gm->seg, 0);
+  gm->stop_playtime = true;  // what the level interface does when returning to the menu
+  StepSeconds(3.0);
+  EXPECT_EQ(gm->seg, 0);
+  gm->StartPlayTime();  // the menu starts the next game
+  EXPECT_EQ(gm->seg, 1);
+  gm->StartPlayTime();  // twice: still one counter
+  StepSeconds(2.0);
+  EXPECT_EQ(gm->seg, 4);
+}
+
+TEST_F(GameManagerTest, ItemIdentityAndEmptyInventory) {
+  GameManager* gm = MakeManagerOnly();
+  ASSERT_GE(gm->all_items.size(), 6u);
+  EXPECT_FALSE(gm->GetItemToUse(gm->all_items[0]));
+  gm->player_items.push_back(gm->all_items[4]);
+  EXPECT_TRUE(gm->GetItemToUse(gm->all_items[4]));
+  EXPECT_FALSE(gm->GetItemToUse(gm->all_items[5]));
+}
+
+TEST_F(GameManagerTest, FirstLaunchCreatesTheNewGameFileAndGoesToTheMenuAfterOneRealSecond) {
+  BootStartScene();
+  GameManager& gm = GM();
+  ASSERT_TRUE(std::filesystem::exists(SaveSystem::Path()));
+  LoadResult r = SaveSystem::LoadData();
+  ASSERT_EQ(r.status, LoadStatus::Loaded);
+  EXPECT_EQ(r.data->index_room, 2);
+  EXPECT_EQ(r.data->events_done.size(), 60u);
+  for (bool f : r.data->events_done) EXPECT_FALSE(f);
+  EXPECT_TRUE(r.data->postprocess);  // the option's value before the reset
+  EXPECT_TRUE(gm.Flag(33));          // desktop: animations on after the reset, saved later
+  EXPECT_EQ(engine::Time::targetFrameRate(), 60);
+  EXPECT_EQ(gm.language_, Language::italian);
+  engine::Time::SetTimeScale(0.25f);
+  StepSeconds(0.9);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 0);
+  StepSeconds(0.2);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 1);
+}
+
+TEST_F(GameManagerTest, SaveAndLoadRoundTripKeepsItemOrderAndShorterSavesApplyInPart) {
+  GameManager* gm = MakeManagerOnly();
+  gm->player_items = {gm->all_items[4], gm->all_items[2]};
+  gm->SetFlag(12, true);
+  gm->last_scene = 4;
+  gm->instance_pos = InstanceDirPlayerPos::left;
+  gm->player_dir_look = {1, 0};
+  gm->hour = 1;
+  gm->SaveData();
+  GameManager* fresh = MakeManagerOnly();
+  EXPECT_EQ(fresh->player_items, (std::vector<const SO_Item*>{fresh->all_items[4], fresh->all_items[2]}));
+  EXPECT_TRUE(fresh->Flag(12));
+  EXPECT_EQ(fresh->last_scene, 4);
+  EXPECT_EQ(fresh->instance_pos, InstanceDirPlayerPos::left);
+  EXPECT_EQ(fresh->hour, 1);
+
+  // The three-flag fixture applies to the first flags only; the rest keep the scene data's values.
+  CopySharedFixture("d_short_lists.vyk");
+  GameManager* shorter = MakeManagerOnly(/*flag 40 set in data*/ 40);
+  EXPECT_TRUE(shorter->Flag(0));
+  EXPECT_FALSE(shorter->Flag(1));
+  EXPECT_TRUE(shorter->Flag(2));
+  EXPECT_TRUE(shorter->Flag(40));
+  EXPECT_EQ(shorter->Value(0), 5);
+  EXPECT_EQ(shorter->last_scene, 4);
+  EXPECT_EQ(shorter->player_items.size(), 2u);
+}
+
+TEST_F(GameManagerTest, UnusableSaveIsKeptAsideAndANewGameStarts) {
+  {
+    std::ofstream f(SaveSystem::Path(), std::ios::binary);
+    f << "not a saved game";
+  }
+  GameManager* gm = MakeManagerOnly();
+  EXPECT_EQ(gm->last_scene, 2);
+  EXPECT_TRUE(std::filesystem::exists(SaveSystem::Path() + ".unreadable-1"));
+  EXPECT_EQ(SaveSystem::LoadData().status, LoadStatus::Loaded);
+}
+
+TEST_F(GameManagerTest, SecondManagerDestroysItselfAndLeavesTheFirstRegistered) {
+  BootStartScene();
+  GameManager* first = GameManager::instance.get();
+  first->SetFlag(5, true);
+  engine::GameObject* dup = engine::GameObject::Create("GM2");
+  dup->SetActive(false);
+  auto* second = dup->AddComponent<GameManager>();
+  second->events = first->events;
+  dup->SetActive(true);
+  EXPECT_EQ(GameManager::instance.get(), first);
+  engine::Ref<engine::GameObject> dup_ref(dup);
+  StepFrames(1);
+  EXPECT_FALSE(dup_ref);
+  EXPECT_TRUE(first->Flag(5));
+  StepSeconds(1.1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 1);
+}
+
+}  // namespace
+}  // namespace game
