@@ -80,10 +80,10 @@ Recipe ParseRecipe(const std::string& text, const std::filesystem::path& file) {
     imports->ExpectArray();
     for (size_t i = 0; i < imports->Size(); ++i) {
       const JsonNode entry = imports->At(i);
-      const std::filesystem::path path = file.parent_path() / entry.String();
+      const std::filesystem::path path = (file.parent_path() / entry.String()).lexically_normal();
       std::ifstream probe(path);
       if (!probe) entry.Fail("cannot open the imported file " + path.string());
-      const std::string import_label = path.lexically_normal().string();
+      const std::string import_label = path.string();
       imported.push_back(std::make_unique<nlohmann::json>(ParseJsonText(ReadText(path, import_label), import_label)));
       const JsonNode import_root(*imported.back(), std::make_shared<const std::string>(import_label));
       import_root.ExpectObject({"instruments"});

@@ -86,8 +86,9 @@ std::optional<WavInfo> DecodeWav(const std::vector<uint8_t>& b, std::string& err
         return std::nullopt;
       }
       const size_t frame = static_cast<size_t>(info.channels) * 2;
-      for (size_t i = 0; i + frame <= len; i += frame) {
-        info.samples.push_back(static_cast<int16_t>(Get16(b, body + i)));
+      info.samples.resize(len / frame);
+      for (size_t n = 0; n < info.samples.size(); ++n) {
+        info.samples[n] = static_cast<int16_t>(Get16(b, body + n * frame));
       }
       return info;
     }
@@ -120,9 +121,15 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::vector<ui
 }
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (!in) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace synth
