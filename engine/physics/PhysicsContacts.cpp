@@ -246,7 +246,12 @@ void Physics2D::DispatchCallbacks() {
                    [](const PendingContact& x, const PendingContact& y) {
                      return KeyLess(x.pair.sa, x.pair.sb, y.pair.sa, y.pair.sb);
                    });
-  for (const PendingContact& pc : contacts_dispatch_) {
+  for (size_t i = 0; i < contacts_dispatch_.size(); ++i) {
+    const PendingContact& pc = contacts_dispatch_[i];
+    // A pair that touched, parted and touched again within one step (Box2D's sub-steps) enters once.
+    if (i > 0 && contacts_dispatch_[i - 1].pair.sa == pc.pair.sa && contacts_dispatch_[i - 1].pair.sb == pc.pair.sb) {
+      continue;
+    }
     if (!IsValid(pc.pair.a, pc.pair.gen_a) || !IsValid(pc.pair.b, pc.pair.gen_b)) continue;
     SendCollision(pc, true);
     if (!IsValid(pc.pair.a, pc.pair.gen_a) || !IsValid(pc.pair.b, pc.pair.gen_b)) continue;

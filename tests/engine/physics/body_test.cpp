@@ -82,6 +82,22 @@ TEST_F(PhysicsTest, AChildBodyIsWrittenBackInLocalSpace) {
   EXPECT_EQ(child->transform().version(), version);
 }
 
+TEST_F(PhysicsTest, ABodyUnderAMovingBodyKeepsItsOwnMotion) {
+  // A knife held by a bear: both have bodies; the child's world motion is its own, not its parent's plus
+  // its own (the parent is written first, then the child against the parent's new pose).
+  GameObject* bear = Make("Bear", {0, 0});
+  Body(bear, BodyType2D::Kinematic)->SetVelocity({1, 0});
+  Circle(bear, 0.3f);
+  GameObject* knife = Make("Knife", {0, 1}, bear);
+  Body(knife, BodyType2D::Kinematic)->SetVelocity({0, 1});
+  Circle(knife, 0.1f, true);
+  Step(50);
+  EXPECT_NEAR(bear->transform().position().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(knife->transform().position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(knife->transform().position().y, 2.0f, 1e-4f);
+  EXPECT_NEAR(knife->transform().localPosition().x, -1.0f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, AStaticColliderFollowsItsTransform) {
   GameObject* block = Make("Block", {0, 0});
   BoxCollider2D* box = Box(block, {1, 1});

@@ -179,6 +179,24 @@ TEST_F(PhysicsTest, ComingBackAfterLeavingEntersAgain) {
   EXPECT_EQ(area_probe->stays, 2);
 }
 
+TEST_F(PhysicsTest, ABodyTakenOutOfTheSimulationExitsAtTheNextStep) {
+  GameObject* area = Make("Area", {0, 0});
+  Probe* area_probe = ProbeOn(area);
+  Box(area, {2, 2}, true);
+  GameObject* player = Make("Player", {0, 0});
+  Rigidbody2D* rb = Body(player, BodyType2D::Dynamic);
+  Circle(player, 0.3f);
+  Step(2);
+  rb->simulated = false;
+  Step();
+  EXPECT_EQ(area_probe->exits, 1);
+  Step(2);
+  EXPECT_EQ(area_probe->stays, 1);
+  rb->simulated = true;
+  Step();
+  EXPECT_EQ(area_probe->enters, 2);
+}
+
 TEST_F(PhysicsTest, CallbackThatDeactivatesTheOtherObjectGetsItsExitAtOnce) {
   GameObject* area = Make("Area", {0, 0});
   Probe* area_probe = ProbeOn(area);
@@ -197,6 +215,26 @@ TEST_F(PhysicsTest, CallbackThatDeactivatesTheOtherObjectGetsItsExitAtOnce) {
   EXPECT_EQ(player_probe->enters, 0);
   Step(2);
   EXPECT_EQ(Events().size(), 2u);
+}
+
+TEST_F(PhysicsTest, NoExitIsSentForAnEnterThatWasNeverSent) {
+  // The area hides itself in its own enter; the visitor, whose turn had not come, hears neither.
+  GameObject* area = Make("Area", {0, 0});
+  Probe* area_probe = ProbeOn(area);
+  Box(area, {2, 2}, true);
+  area_probe->on_enter = [](Probe& self, Collider2D*) { self.gameObject()->SetActive(false); };
+  GameObject* player = Make("Player", {0, 0});
+  Probe* player_probe = ProbeOn(player);
+  Body(player, BodyType2D::Dynamic);
+  Circle(player, 0.3f);
+  Step(3);
+  EXPECT_EQ(area_probe->enters, 1);
+  EXPECT_EQ(player_probe->enters, 0);
+  EXPECT_EQ(player_probe->exits, 0);
+  area->SetActive(true);
+  Step();
+  EXPECT_EQ(player_probe->enters, 0) << "the area hides again before the player's turn";
+  EXPECT_EQ(area_probe->enters, 2);
 }
 
 TEST_F(PhysicsTest, CallbackThatDeactivatesTheOtherObjectDuringStay) {
