@@ -48,7 +48,14 @@ struct ObjectEntry {
   std::size_t index = 0;  // into classes_ or values_
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
+}
 
 std::string DeclaredTypeName(const MemberInfo& info) {
   switch (info.type) {
