@@ -1,0 +1,28 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/data/Reflect.h"
+#include "engine/ui/UiLists.h"
+
+namespace engine {
+
+PORCELAIN_COMPONENT(Canvas) {
+  t.Field("sortingOrder", &Canvas::sortingOrder);
+  t.Field("referenceResolution", &Canvas::referenceResolution);
+}
+
+bool Canvas::IsRoot() const {
+  for (const Transform* p = transform().parent(); p; p = p->parent()) {
+    if (p->gameObject()->GetComponent<Canvas>()) return false;
+  }
+  return true;
+}
+
+void Canvas::OnEnable() {
+  enable_serial_ = UiLists::next_canvas_serial++;
+  UiLists::canvases.Add(this);
+}
+
+void Canvas::OnDisable() { UiLists::canvases.Remove(this); }
+
+}  // namespace engine

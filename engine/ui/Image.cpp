@@ -1,0 +1,61 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+#include "engine/data/Reflect.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiPainter.h"
+
+namespace engine {
+
+PORCELAIN_ENUM(ImageType, {"Simple", 0}, {"Filled", 1});
+
+PORCELAIN_COMPONENT_BASE(Image, Graphic) {
+  t.Field("sprite", &Image::sprite);
+  t.Field("preserveAspect", &Image::preserveAspect);
+  t.Field("type", &Image::type);
+  t.Field("fillAmount", &Image::fillAmount);
+  t.Method("SetNativeSize", &Image::SetNativeSize);
+}
+
+Rect Image::PictureRect(const Rect& rect) const {
+  const Sprite* s = activeSprite();
+  if (!preserveAspect || !s || s->sourceWidth() <= 0 || s->sourceHeight() <= 0 || rect.w <= 0 || rect.h <= 0)
+    return rect;
+  const float aspect = s->sourceWidth() / s->sourceHeight();
+  Rect r = rect;
+  if (rect.w / rect.h > aspect) {
+    r.w = rect.h * aspect;
+    r.x = rect.x + (rect.w - r.w) * 0.5f;
+  } else {
+    r.h = rect.w / aspect;
+    r.y = rect.y + (rect.h - r.h) * 0.5f;
+  }
+  return r;
+}
+
+void Image::Draw(UiPainter& painter, const UiDrawInfo& where) {
+  const Color c = DrawColor();
+  if (c.a <= 0) return;
+  const Rect dst = PictureRect(where.screen);
+  const bool filled = type == ImageType::Filled;
+  const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+  if (filled && fill <= 0) return;
+  const bool clip = filled && fill < 1;
+  if (clip) painter.SetClip({dst.x, dst.y, dst.w * fill, dst.h});
+  if (const Sprite* s = activeSprite()) {
+    painter.DrawSprite(s, dst, c, where.rotation);
+  } else {
+    painter.FillRect(dst, c);
+  }
+  if (clip) painter.ClearClip();
+}
+
+void Image::SetNativeSize() {
+  RectLayout* rl = GetComponent<RectLayout>();
+  if (!sprite || !rl) return;
+  rl->sizeDelta = {sprite->sourceWidth(), sprite->sourceHeight()};
+}
+
+}  // namespace engine

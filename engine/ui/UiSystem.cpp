@@ -1,0 +1,399 @@
+#include "engine/ui/UiSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/RenderContextPainter.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiLists.h"
+#include "engine/ui/UiPainter.h"
+
+namespace engine {
+
+UiSystem& UiSystem::Get() {
+  static UiSystem system;
+  return system;
+}
+
+void UiSystem::Install() {
+  // Re-adding puts the interface after whatever is installed now (the input latch above all).
+  World::Get().RemoveSystem(&Get());
+  World::Get().AddSystem(&Get());
+  Get().EnsureOverlayPass();
+}
+
+void UiSystem::Uninstall() {
+  UiSystem& s = Get();
+  const auto& systems = World::Get().systems();
+  if (s.render_ && std::find(systems.begin(), systems.end(), s.render_) != systems.end())
+    s.render_->RemoveOverlayPass(s.pass_id_);
+  s.render_ = nullptr;
+  s.pass_id_ = 0;
+  World::Get().RemoveSystem(&s);
+}
+
+void UiSystem::ReleaseRendererResources() {
+  Text::ForgetAllTextures();
+  Get().last_renderer_ = nullptr;
+}
+
+void UiSystem::SetViewLayout(int view_x, int view_y, int view_w, int view_h) {
+  Get().view_ = {static_cast<float>(view_x), static_cast<float>(view_y), static_cast<float>(std::max(view_w, 1)),
+                 static_cast<float>(std::max(view_h, 1))};
+}
+
+void UiSystem::AttachTo(RenderSystem& render) {
+  const auto& systems = World::Get().systems();
+  if (render_ == &render) return;
+  if (render_ && std::find(systems.begin(), systems.end(), render_) != systems.end())
+    render_->RemoveOverlayPass(pass_id_);
+  render_ = &render;
+  pass_id_ = render.AddOverlayPass(
+      [](RenderContext& context) {
+        RenderContextPainter painter(context);
+        UiSystem::Get().Draw(painter);
+      },
+      kOverlayOrder);
+}
+
+void UiSystem::EnsureOverlayPass() {
+  const auto& systems = World::Get().systems();
+  if (render_ && std::find(systems.begin(), systems.end(), render_) == systems.end()) {
+    // Its renderer is on the way out and takes the text textures with it.
+    render_ = nullptr;
+    pass_id_ = 0;
+    ReleaseRendererResources();
+  }
+  if (render_) return;
+  for (WorldSystem* s : systems) {
+    if (auto* r = dynamic_cast<RenderSystem*>(s)) {
+      AttachTo(*r);
+      return;
+    }
+  }
+}
+
+void UiSystem::BeginFrame() {
+  EnsureOverlayPass();
+  ProcessInput(Input::pointers());
+}
+
+void UiSystem::OnWorldReset() {
+  for (Capture& c : captures_) c = Capture{};
+  hovered_ = nullptr;
+  focused_ = nullptr;
+  repeater_.Reset();
+  suppress_submit_ = false;
+  hits_.clear();
+  sorted_.clear();
+}
+
+// ---------------------------------------------------------------- layout and hits
+
+void UiSystem::SortCanvases() {
+  sorted_.clear();
+  for (Canvas* c : UiLists::canvases.items()) {
+    if (c->isActiveAndEnabled() && c->IsRoot()) sorted_.push_back(c);
+  }
+  std::sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->enableSerial() < b->enableSerial();
+  });
+}
+
+void UiSystem::LayoutWalk(GameObject& go, const LayoutNode& node) {
+  const Rect screen = node.Screen();
+  for (const auto& c : go.components()) {
+    Component* comp = c.get();
+    if (auto* rl = dynamic_cast<RectLayout*>(comp)) {
+      rl->SetLastScreenRect(screen);
+    } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
+      if (g->enabled() && g->raycastTarget) hits_.push_back({g, screen});
+    }
+  }
+  for (Transform* child : go.transform().children()) {
+    GameObject& cgo = *child->gameObject();
+    if (cgo.activeSelf()) LayoutWalk(cgo, ChildNode(node, cgo));
+  }
+}
+
+Graphic* UiSystem::Raycast(Vector2 at) const {
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+    if (it->rect.Contains(at.x, at.y)) return it->graphic;
+  }
+  return nullptr;
+}
+
+UiSystem::Handler UiSystem::Resolve(Graphic* hit) const {
+  Handler h;
+  if (!hit) return h;
+  for (Transform* t = &hit->transform(); t; t = t->parent()) {
+    GameObject* go = t->gameObject();
+    if (auto* j = go->GetComponent<Joystick>(); j && j->isActiveAndEnabled()) {
+      h.joystick = j;
+      return h;
+    }
+    if (auto* s = go->GetComponent<Selectable>(); s && s->isActiveAndEnabled()) {
+      h.selectable = s;
+      return h;
+    }
+    if (go->GetComponent<Canvas>()) break;
+  }
+  return h;
+}
+
+// ---------------------------------------------------------------- input
+
+void UiSystem::ProcessInput(std::span<const Pointer> pointers) {
+  SortCanvases();
+  hits_.clear();
+  for (Canvas* c : sorted_) LayoutWalk(*c->gameObject(), CanvasNode(*c));
+
+  // Toggles whose isOn was written directly report it now, before anything clicks them.
+  scratch_.clear();
+  for (Selectable* s : UiLists::selectables.items()) scratch_.push_back(s);
+  for (const Ref<Selectable>& r : scratch_) {
+    if (auto* t = dynamic_cast<Toggle*>(r.get())) t->ReportFieldChange();
+  }
+
+  std::array<bool, kMaxPointers> listed{};
+  for (const Pointer& p : pointers) {
+    if (p.id < 0 || p.id >= kMaxPointers) continue;
+    Capture& cap = captures_[static_cast<size_t>(p.id)];
+    listed[static_cast<size_t>(p.id)] = true;
+    if (p.pressed) {
+      if (cap.active) PointerReleased(p, cap, false);
+      PointerPressed(p, cap);
+    }
+    if (Joystick* j = cap.joystick.get(); j && cap.active && (p.down || p.released)) j->Drag(p.reference);
+    if (p.released || !p.down) PointerReleased(p, cap, p.released);
+  }
+  // A pointer that vanished without its release (input reset, focus loss) lets go without clicking.
+  for (size_t i = 0; i < captures_.size(); ++i) {
+    if (!listed[i] && captures_[i].active) PointerReleased(Pointer{}, captures_[i], false);
+  }
+
+  UpdateHover(pointers);
+  Navigate();
+}
+
+void UiSystem::PointerPressed(const Pointer& p, Capture& cap) {
+  const Handler h = Resolve(Raycast(p.reference));
+  if (InputField* f = focused_.get(); f && h.selectable != f) f->DeactivateInputField();
+  EventSystem* es = EventSystem::current();
+  if (h.joystick) {
+    cap.active = true;
+    cap.joystick = h.joystick;
+    h.joystick->BeginDrag(p.id, p.reference);
+    return;
+  }
+  if (h.selectable && h.selectable->IsInteractable()) {
+    cap.active = true;
+    cap.selectable = h.selectable;
+    h.selectable->SetPointerPressed(true);
+    if (es) es->SetSelectedGameObject(h.selectable->gameObject());
+    h.selectable->OnPointerDown();
+    return;
+  }
+  // A press on nothing that can be selected takes the selection away, as on any desktop interface.
+  if (es && !h.selectable) es->SetSelectedGameObject(nullptr);
+}
+
+void UiSystem::PointerReleased(const Pointer& p, Capture& cap, bool click) {
+  Joystick* j = cap.joystick.get();
+  Selectable* s = cap.selectable.get();
+  cap = Capture{};
+  if (j && j->pointerId() >= 0) j->EndDrag();
+  if (!s) return;
+  s->SetPointerPressed(false);
+  if (click && s->IsInteractable() && Resolve(Raycast(p.reference)).selectable == s) s->OnPointerClick();
+}
+
+void UiSystem::UpdateHover(std::span<const Pointer> pointers) {
+  bool known = hover_known_;
+  Vector2 at = hover_;
+  for (const Pointer& p : pointers) {
+    if (p.id == 0) {
+      known = true;
+      at = p.reference;
+    }
+  }
+  Selectable* now = known ? Resolve(Raycast(at)).selectable : nullptr;
+  Selectable* before = hovered_.get();
+  if (now == before) return;
+  if (before) before->SetHovered(false);
+  if (now) now->SetHovered(true);
+  hovered_ = now;
+}
+
+void UiSystem::SetHoverPosition(bool over_window, Vector2 at) {
+  hover_known_ = over_window;
+  hover_ = at;
+}
+
+void UiSystem::Navigate() {
+  EventSystem* es = EventSystem::current();
+  if (!es || !es->sendNavigationEvents || focused_.get()) {
+    repeater_.Reset();
+    return;
+  }
+  const Vector2 axes{Input::GetAxisRaw(es->horizontalAxis), Input::GetAxisRaw(es->verticalAxis)};
+  MoveDirection d{};
+  if (repeater_.Update(axes, es->moveThreshold, Time::realtimeSinceStartup(), es->repeatDelay,
+                       es->inputActionsPerSecond, d)) {
+    const auto& all = UiLists::selectables.items();
+    if (Selectable* cur = es->currentSelectable()) {
+      if (Selectable* next = FindSelectable(*cur, d, all)) es->SetSelectedGameObject(next->gameObject());
+    } else {
+      // Nothing selected yet (or the selection was switched off): the first press only picks a start.
+      Selectable* pick = nullptr;
+      if (GameObject* first = es->firstSelectedGameObject.get(); first && first->activeInHierarchy()) {
+        if (Selectable* s = first->GetComponent<Selectable>(); s && s->IsNavigable()) pick = s;
+      }
+      for (size_t i = 0; !pick && i < all.size(); ++i) {
+        if (all[i]->IsNavigable()) pick = all[i];
+      }
+      if (pick) es->SetSelectedGameObject(pick->gameObject());
+    }
+  }
+
+  if (suppress_submit_ && !Input::GetButton(es->submitButton)) suppress_submit_ = false;
+  if (!suppress_submit_ && Input::GetButtonDown(es->submitButton)) {
+    if (Selectable* cur = es->currentSelectable(); cur && cur->IsInteractable()) cur->OnSubmit();
+  }
+}
+
+// ---------------------------------------------------------------- events
+
+void UiSystem::HandleEvent(const SDL_Event& e) {
+  UiSystem& s = Get();
+  switch (e.type) {
+    case SDL_TEXTINPUT:
+      if (InputField* f = s.focused_.get()) f->Insert(std::string_view(e.text.text, strnlen(e.text.text, sizeof e.text.text)));
+      break;
+    case SDL_KEYDOWN:
+      s.HandleKey(e);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) {
+        s.hover_known_ = true;
+        s.hover_ = {(static_cast<float>(e.motion.x) - s.view_.x) * kReferenceWidth / s.view_.w,
+                    (static_cast<float>(e.motion.y) - s.view_.y) * kReferenceHeight / s.view_.h};
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) s.hover_known_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void UiSystem::HandleKey(const SDL_Event& e) {
+  InputField* f = focused_.get();
+  if (!f) return;
+  switch (e.key.keysym.sym) {
+    case SDLK_BACKSPACE: f->Backspace(); break;
+    case SDLK_DELETE: f->DeleteForward(); break;
+    case SDLK_LEFT: f->MoveCaret(-1); break;
+    case SDLK_RIGHT: f->MoveCaret(1); break;
+    case SDLK_HOME: f->MoveCaretToStart(); break;
+    case SDLK_END: f->MoveCaretToEnd(); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      // The same key is the submit input; it must not open the field again in this frame.
+      suppress_submit_ = true;
+      f->DeactivateInputField();
+      break;
+    case SDLK_ESCAPE: f->Cancel(); break;
+    default: break;
+  }
+}
+
+void UiSystem::SetFocusedField(InputField* f) {
+  InputField* old = focused_.get();
+  focused_ = f;
+  if (old && old != f) old->DeactivateInputField();
+}
+
+void UiSystem::ClearFocusedField(InputField* f) {
+  if (focused_.get() == f) focused_ = nullptr;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void UiSystem::Draw(UiPainter& painter) {
+  if (SDL_Renderer* r = painter.renderer(); r && r != last_renderer_) {
+    if (last_renderer_) Text::ForgetAllTextures();
+    last_renderer_ = r;
+  }
+  for (Selectable* s : UiLists::selectables.items()) {
+    if (auto* f = dynamic_cast<InputField*>(s)) f->Refresh();  // the text field may have been written directly
+    s->ApplyState();
+  }
+  drawn_ = 0;
+  SortCanvases();
+  for (Canvas* c : sorted_) DrawWalk(painter, *c->gameObject(), CanvasNode(*c));
+}
+
+void UiSystem::DrawWalk(UiPainter& painter, GameObject& go, const LayoutNode& node) {
+  UiDrawInfo where;
+  where.screen = node.Screen();
+  where.local = node.local;
+  where.scale_x = std::fabs(node.sx);
+  where.scale_y = std::fabs(node.sy);
+  where.rotation = go.transform().rotation();
+  InputField* field = nullptr;
+  for (const auto& c : go.components()) {
+    Component* comp = c.get();
+    if (auto* rl = dynamic_cast<RectLayout*>(comp)) {
+      rl->SetLastScreenRect(where.screen);
+    } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
+      if (g->enabled()) {
+        g->Draw(painter, where);
+        ++drawn_;
+      }
+    } else if (auto* f = dynamic_cast<InputField*>(comp)) {
+      if (f->isFocused()) field = f;
+    }
+  }
+  for (Transform* child : go.transform().children()) {
+    GameObject& cgo = *child->gameObject();
+    if (cgo.activeSelf()) DrawWalk(painter, cgo, ChildNode(node, cgo));
+  }
+  if (field) DrawCaret(painter, *field);
+}
+
+void UiSystem::DrawCaret(UiPainter& painter, InputField& field) {
+  // Blinks twice a second on the real clock, so it keeps blinking in a paused game.
+  if (std::fmod(Time::realtimeSinceStartup(), 1.0) >= 0.5) return;
+  Text* t = field.textComponent.get();
+  if (!t || !t->isActiveAndEnabled()) return;
+  const LayoutNode node = NodeOf(*t->gameObject());
+  if (!t->LayoutFor(node.local.w)) return;
+  const Vector2 origin = t->LineOrigin(0, node.local);
+  const float x = origin.x + t->MeasureWidth(std::string_view(field.text).substr(0, field.caretPosition()));
+  const Rect local{x, origin.y, 2, t->LineHeight()};
+  LayoutNode caret = node;
+  caret.local = local;
+  painter.FillRect(caret.Screen(), field.caretColor);
+}
+
+}  // namespace engine
