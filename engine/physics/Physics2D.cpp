@@ -136,7 +136,6 @@ void Physics2D::SetIterations(int velocity, int position) {
 
 void Physics2D::PhysicsStep(float dt) {
   if (!(dt > 0)) return;
-  last_dt_ = dt;
 
   // Nothing below runs user code until the dispatch, so the lists stay as they are.
   for (Rigidbody2D* rb : bodies_) SyncBodyFromTransform(rb, dt);

@@ -25,7 +25,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collision2D.h"
 
 class b2World;
 class b2Body;
@@ -142,7 +141,6 @@ class Physics2D final : public WorldSystem {
   Vector2 gravity_{};
   int velocity_iterations_ = 8;
   int position_iterations_ = 3;
-  float last_dt_ = 0.02f;
   bool stepping_ = false;
 
   std::vector<Rigidbody2D*> bodies_;

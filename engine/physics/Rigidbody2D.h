@@ -45,7 +45,8 @@ class Rigidbody2D : public Component {
   /// Changes the body type at once.
   void SetBodyType(BodyType2D type);
 
-  /// World position of the body (its object's world position).
+  /// World position of the body. A transform moved by code reaches the body at the next physics step;
+  /// until then this reads the body's own position.
   Vector2 position() const;
   /// Teleports body and transform at once.
   void SetPosition(Vector2 world);
