@@ -236,10 +236,23 @@ void Physics2D::DispatchCallbacks() {
   }
   // An exit is owed to each side that is still in the world as it was; the collider it names only has to
   // exist (it may have been disabled meanwhile).
-  for (const PairRecord& p : exits_) {
-    if (p.entered_a && IsValid(p.a, p.gen_a) && p.b.get()) SendTrigger(kExit, p.a.get(), p.b.get());
-    if (p.entered_b && IsValid(p.b, p.gen_b) && p.a.get()) SendTrigger(kExit, p.b.get(), p.a.get());
+  // The flags are read and cleared in place: a collider that leaves the world meanwhile sends its
+  // pending exits itself (DropPairsOf), and nothing is sent twice.
+  for (size_t i = 0; i < exits_.size(); ++i) {
+    if (exits_[i].entered_a) {
+      exits_[i].entered_a = false;
+      const PairRecord p = exits_[i];
+      if (IsValid(p.a, p.gen_a) && p.b.get()) SendTrigger(kExit, p.a.get(), p.b.get());
+    }
+    if (exits_[i].entered_b) {
+      exits_[i].entered_b = false;
+      const PairRecord p = exits_[i];
+      if (IsValid(p.b, p.gen_b) && p.a.get()) SendTrigger(kExit, p.b.get(), p.a.get());
+    }
   }
+  enters_.clear();
+  stays_.clear();
+  exits_.clear();
 
   contacts_dispatch_.clear();
   contacts_dispatch_.swap(contacts_);
@@ -273,6 +286,18 @@ void Physics2D::DropPairsOf(Collider2D* c) {
     return true;
   });
   pairs_.erase(keep, pairs_.end());
+  // Pairs that stopped overlapping at this step and whose exits have not gone out yet are owed too; send
+  // them now, while the collider they name still exists.
+  for (PairRecord& p : exits_) {
+    if (p.sa != s && p.sb != s) continue;
+    const bool c_is_a = p.sa == s;
+    bool& owed = c_is_a ? p.entered_b : p.entered_a;
+    (c_is_a ? p.entered_a : p.entered_b) = false;  // the side that leaves hears nothing
+    if (!owed) continue;
+    owed = false;
+    removal_scratch_[level].push_back(p);
+    removal_scratch_[level].back().entered_a = removal_scratch_[level].back().entered_b = true;
+  }
   ++removal_depth_;
   // Indexed on purpose: a nested removal may grow removal_scratch_ and move this level's buffer.
   for (size_t i = 0; i < removal_scratch_[level].size(); ++i) {

@@ -237,6 +237,29 @@ TEST_F(PhysicsTest, NoExitIsSentForAnEnterThatWasNeverSent) {
   EXPECT_EQ(area_probe->enters, 2);
 }
 
+TEST_F(PhysicsTest, AnExitDueThisStepIsSentWhenTheColliderIsDestroyedBeforeItsTurn) {
+  // In one step the player leaves the area and walks into a trap that destroys her at once: the area's
+  // exit is still owed and must reach it, naming the player while she still exists.
+  GameObject* area = Make("Area", {0, 0});
+  Probe* area_probe = ProbeOn(area);
+  Box(area, {2, 2}, true);
+  GameObject* trap = Make("Trap", {2.5f, 0});
+  Probe* trap_probe = ProbeOn(trap);
+  Box(trap, {1, 1}, true);
+  trap_probe->on_enter = [](Probe&, Collider2D* other) { World::Get().DestroyImmediate(other->gameObject()); };
+  GameObject* player = Make("Player", {0, 0});
+  Body(player, BodyType2D::Kinematic);
+  Circle(player, 0.3f);
+  Step();
+  player->transform().SetPosition({2.4f, 0});
+  Step();
+  EXPECT_EQ(Events(), (std::vector<std::string>{"enter Area Player", "enter Trap Player", "exit Trap Player",
+                                                "exit Area Player"}));
+  EXPECT_EQ(area_probe->exits, 1);
+  Step();
+  EXPECT_EQ(area_probe->exits, 1);
+}
+
 TEST_F(PhysicsTest, CallbackThatDeactivatesTheOtherObjectDuringStay) {
   GameObject* area = Make("Area", {0, 0});
   Probe* area_probe = ProbeOn(area);
