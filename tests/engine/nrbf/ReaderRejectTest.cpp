@@ -12,7 +12,7 @@ using namespace nrbf_test;
 
 namespace {
 
-const std::vector<MemberSpec> kTwoMembers = {{"count", bt::kPrimitive, pt::kInt32},
+const std::vector<MemberDecl> kTwoMembers = {{"count", bt::kPrimitive, pt::kInt32},
                                              {"list", bt::kPrimitiveArray, pt::kInt32}};
 
 // Header, library and the class record of a root with the two members above, values not yet written.
@@ -182,7 +182,7 @@ TEST(NrbfReaderRejects, ForgedLengthsWithoutAllocatingThem) {
        "does not fit"},
       {"reused metadata multiplying members",
        [&](StreamBuilder& s) {
-         std::vector<MemberSpec> many;
+         std::vector<MemberDecl> many;
          for (int i = 0; i < 500; ++i) many.push_back({"m" + std::to_string(i), bt::kObject});
          s.Header(1).Library(2).Class(1, "C", many, 2).Byte(rec::kNullMultiple).Int32(500);
          for (int i = 0; i < 400; ++i) s.ClassWithId(2 + i, 1).Byte(rec::kNullMultiple).Int32(500);

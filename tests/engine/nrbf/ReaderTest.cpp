@@ -26,7 +26,7 @@ nrbf::ClassRecord ReadOk(const std::vector<std::uint8_t>& bytes) {
   return result.root.value_or(nrbf::ClassRecord{});
 }
 
-const std::vector<MemberSpec> kTwoMembers = {{"count", bt::kPrimitive, pt::kInt32},
+const std::vector<MemberDecl> kTwoMembers = {{"count", bt::kPrimitive, pt::kInt32},
                                              {"list", bt::kPrimitiveArray, pt::kInt32}};
 
 }  // namespace
@@ -61,7 +61,7 @@ TEST(NrbfReaderFixtures, DecodesWhatBinaryFormatterWrote) {
 
 TEST(NrbfReader, ResolvesAnyObjectIdsInAnyOrder) {
   // Root 1000, library 42, one array before the class and two after it, in reverse order of use.
-  const std::vector<MemberSpec> members = {{"a", bt::kPrimitiveArray, pt::kInt32},
+  const std::vector<MemberDecl> members = {{"a", bt::kPrimitiveArray, pt::kInt32},
                                            {"n", bt::kPrimitive, pt::kInt32},
                                            {"b", bt::kPrimitiveArray, pt::kBoolean},
                                            {"c", bt::kPrimitiveArray, pt::kSingle}};
@@ -80,7 +80,7 @@ TEST(NrbfReader, ResolvesAnyObjectIdsInAnyOrder) {
 }
 
 TEST(NrbfReader, KeepsMembersInStreamOrderWhateverTheyAre) {
-  const std::vector<MemberSpec> members = {{"list", bt::kPrimitiveArray, pt::kInt32}, {"flag", bt::kPrimitive, pt::kBoolean}};
+  const std::vector<MemberDecl> members = {{"list", bt::kPrimitiveArray, pt::kInt32}, {"flag", bt::kPrimitive, pt::kBoolean}};
   StreamBuilder s;
   s.Header(1).Library(2).Class(1, "C", members, 2).Reference(3).Byte(1).Int32Array(3, {4}).End();
   const nrbf::ClassRecord r = ReadOk(s.bytes);
@@ -92,7 +92,7 @@ TEST(NrbfReader, KeepsMembersInStreamOrderWhateverTheyAre) {
 }
 
 TEST(NrbfReader, AcceptsNullArraysAndRunsOfNulls) {
-  const std::vector<MemberSpec> members = {{"a", bt::kPrimitiveArray, pt::kInt32}, {"b", bt::kPrimitiveArray, pt::kInt32},
+  const std::vector<MemberDecl> members = {{"a", bt::kPrimitiveArray, pt::kInt32}, {"b", bt::kPrimitiveArray, pt::kInt32},
                                            {"c", bt::kPrimitiveArray, pt::kInt32}, {"d", bt::kString},
                                            {"e", bt::kObject},                     {"n", bt::kPrimitive, pt::kInt32}};
   StreamBuilder s;
@@ -117,7 +117,7 @@ TEST(NrbfReader, IgnoresBytesAfterMessageEnd) {
 TEST(NrbfReader, ReadsValuesWrittenInsideTheMemberList) {
   // Inline array and string records, a boxed primitive in an Object member, a string shared by reference,
   // and a library record written just before the value that needs it.
-  const std::vector<MemberSpec> members = {{"arr", bt::kPrimitiveArray, pt::kInt16}, {"name", bt::kString},
+  const std::vector<MemberDecl> members = {{"arr", bt::kPrimitiveArray, pt::kInt16}, {"name", bt::kString},
                                            {"boxed", bt::kObject},                   {"again", bt::kString},
                                            {"any_array", bt::kObject}};
   StreamBuilder s;

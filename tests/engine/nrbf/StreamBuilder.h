@@ -28,7 +28,7 @@ constexpr std::uint8_t kBoolean = 1, kByte = 2, kChar = 3, kDecimal = 5, kDouble
                        kInt64 = 9, kSByte = 10, kSingle = 11, kTimeSpan = 12, kUInt16 = 14, kString = 18, kNone = 0;
 }  // namespace pt
 
-struct MemberSpec {
+struct MemberDecl {
   std::string name;
   std::uint8_t binary_type;
   std::uint8_t primitive_type = pt::kNone;  // for primitive and primitive-array members
@@ -68,12 +68,12 @@ class StreamBuilder {
   StreamBuilder& Library(std::int32_t id, std::string_view name = "Lib, Version=0.0.0.0") {
     return Byte(rec::kLibrary).Int32(id).String(name);
   }
-  StreamBuilder& ClassInfo(std::int32_t id, std::string_view name, const std::vector<MemberSpec>& members) {
+  StreamBuilder& ClassInfo(std::int32_t id, std::string_view name, const std::vector<MemberDecl>& members) {
     Int32(id).String(name).Int32(static_cast<std::int32_t>(members.size()));
     for (const auto& m : members) String(m.name);
     return *this;
   }
-  StreamBuilder& MemberTypes(const std::vector<MemberSpec>& members) {
+  StreamBuilder& MemberTypes(const std::vector<MemberDecl>& members) {
     for (const auto& m : members) Byte(m.binary_type);
     for (const auto& m : members) {
       if (m.binary_type == bt::kPrimitive || m.binary_type == bt::kPrimitiveArray) Byte(m.primitive_type);
@@ -83,12 +83,12 @@ class StreamBuilder {
     return *this;
   }
   // ClassWithMembersAndTypes; the member values follow with the calls after it.
-  StreamBuilder& Class(std::int32_t id, std::string_view name, const std::vector<MemberSpec>& members,
+  StreamBuilder& Class(std::int32_t id, std::string_view name, const std::vector<MemberDecl>& members,
                        std::int32_t library_id) {
     Byte(rec::kClassWithMembersAndTypes).ClassInfo(id, name, members).MemberTypes(members);
     return Int32(library_id);
   }
-  StreamBuilder& SystemClass(std::int32_t id, std::string_view name, const std::vector<MemberSpec>& members) {
+  StreamBuilder& SystemClass(std::int32_t id, std::string_view name, const std::vector<MemberDecl>& members) {
     Byte(rec::kSystemClassWithMembersAndTypes).ClassInfo(id, name, members);
     return MemberTypes(members);
   }

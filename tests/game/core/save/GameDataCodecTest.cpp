@@ -9,7 +9,7 @@
 #include "tests/game/core/save/SaveTestSupport.h"
 
 using namespace save_test;
-using nrbf_test::MemberSpec;
+using nrbf_test::MemberDecl;
 using nrbf_test::StreamBuilder;
 namespace bt = nrbf_test::bt;
 namespace pt = nrbf_test::pt;
@@ -32,16 +32,16 @@ std::string DecodeError(const std::vector<std::uint8_t>& bytes) {
 
 // A GameData class record holding the given members, each value written by the caller's function.
 struct Field {
-  MemberSpec spec;
+  MemberDecl decl;
   std::function<void(StreamBuilder&)> value;    // inline part
   std::function<void(StreamBuilder&)> trailer;  // records after the class, if any
 };
 
 std::vector<std::uint8_t> GameDataStream(const std::vector<Field>& fields, const std::string& class_name = "GameData") {
-  std::vector<MemberSpec> specs;
-  for (const Field& f : fields) specs.push_back(f.spec);
+  std::vector<MemberDecl> decls;
+  for (const Field& f : fields) decls.push_back(f.decl);
   StreamBuilder s;
-  s.Header(1).Library(2).Class(1, class_name, specs, 2);
+  s.Header(1).Library(2).Class(1, class_name, decls, 2);
   for (const Field& f : fields) f.value(s);
   for (const Field& f : fields)
     if (f.trailer) f.trailer(s);
@@ -123,7 +123,7 @@ TEST(GameDataCodec, RefusesRecordsThatAreNotGameData) {
                                  BoolField("postprocess", true)};
     for (Field& r : replace)
       for (Field& f : fields)
-        if (f.spec.name == r.spec.name) f = r;
+        if (f.decl.name == r.decl.name) f = r;
     return fields;
   };
   struct Case {
