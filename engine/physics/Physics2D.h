@@ -59,10 +59,11 @@ class Physics2D final : public WorldSystem {
 
   /// The first collider in creation order whose shape contains the world point, or nullptr.
   Collider2D* OverlapPoint(Vector2 world_point) const;
-  /// True when the two colliders form a trigger pair that overlapped at the last step.
+  /// True when the two colliders overlapped at the last step (a trigger pair) or touch (two solids).
   bool IsTouching(const Collider2D* a, const Collider2D* b) const;
 
   void PhysicsStep(float dt) override;
+  /// Drops every body without callbacks and restores the default gravity and iterations.
   void OnWorldReset() override;
 
   // ---- engine internals (the components of this module) ----
