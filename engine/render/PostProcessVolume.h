@@ -16,12 +16,12 @@ class PostProcessVolume : public Component {
   Color vignette_color = Color::Black();
 
   bool grain = true;
-  float grain_intensity = 0.08f;  ///< 0..1
+  float grain_intensity = 0.08f;  ///< 0..1: the darkest a grain speck gets (it is multiplied in)
   int grain_size = 1;             ///< grain cell size in 1280x720 pixels (1..4)
 
   bool color_grading = true;
   Color color_filter{0.95f, 0.9f, 0.92f, 1};  ///< multiplied with the image
-  Color color_lift{0.02f, 0.0f, 0.03f, 1};    ///< added afterwards (lifts the blacks)
+  Color color_lift{0, 0, 0, 1};               ///< added afterwards (lifts the blacks); costs a pass when set
 
   ~PostProcessVolume() override;
   /// The volume in force (needs an enabled layer too), or nullptr when post-processing is off.

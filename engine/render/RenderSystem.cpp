@@ -81,10 +81,24 @@ RenderSystem::RenderSystem(SDL_Renderer* renderer)
       textures_(std::make_unique<TextureCache>(renderer)),
       context_(std::make_unique<RenderContext>(renderer, *textures_)) {
   items_.reserve(1024);
+  SDL_RendererInfo info{};
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
+  light_divisor_ = software_ ? 2 : 1;
+}
+
+void RenderSystem::SetLightMapDivisor(int divisor) {
+  divisor = std::clamp(divisor, 1, 4);
+  if (divisor == light_divisor_) return;
+  light_divisor_ = divisor;
+  if (light_) SDL_DestroyTexture(light_);
+  light_ = nullptr;
 }
 
 RenderSystem::~RenderSystem() {
-  for (SDL_Texture* t : {frame_, swap_, light_, mask_in_, mask_out_, scratch_, noise_, vignette_})
+  for (SDL_Texture* t : {frame_, swap_, light_, mask_in_, mask_out_, scratch_, noise_})
+    if (t) SDL_DestroyTexture(t);
+  for (SDL_Texture* t : post_)
     if (t) SDL_DestroyTexture(t);
   textures_.reset();
 }
@@ -103,15 +117,23 @@ SDL_Texture* RenderSystem::MakeTarget(int w, int h) {
 }
 
 bool RenderSystem::EnsureTargets(int w, int h) {
-  if (frame_ && light_ && w == frame_w_ && h == frame_h_) return true;
-  for (SDL_Texture** t : {&frame_, &swap_, &light_, &mask_in_, &mask_out_, &scratch_, &vignette_}) {
+  if (frame_ && w == frame_w_ && h == frame_h_) {
+    if (!light_) light_ = MakeTarget((w + light_divisor_ - 1) / light_divisor_, (h + light_divisor_ - 1) / light_divisor_);
+    return light_ != nullptr;
+  }
+  for (SDL_Texture** t : {&frame_, &swap_, &light_, &mask_in_, &mask_out_, &scratch_}) {
     if (*t) SDL_DestroyTexture(*t);
     *t = nullptr;
   }
+  for (SDL_Texture*& t : post_) {
+    if (t) SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  post_count_ = 0;
   frame_w_ = w;
   frame_h_ = h;
   frame_ = MakeTarget(w, h);
-  light_ = MakeTarget(w, h);
+  light_ = MakeTarget((w + light_divisor_ - 1) / light_divisor_, (h + light_divisor_ - 1) / light_divisor_);
   rendered_ = false;
   return frame_ && light_;
 }
@@ -268,8 +290,12 @@ void RenderSystem::DrawItemTo(const DrawItem& item) {
     if (cx + rad < 0 || cy + rad < 0 || cx - rad > view_.w || cy - rad > view_.h) return;
     const TextureCache::Texture tex = textures_->Get(*r->sprite, w, h);
     if (!tex) return;
-    DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, w, h, tr.rotation(), r->flipX != (sc.x < 0),
-                r->flipY != (sc.y < 0), r->color, SDL_BLENDMODE_BLEND);
+    // An opaque picture drawn without rotation or transparency needs no blending: several times cheaper
+    // on the software renderer, and floors and walls are the largest pictures of a room.
+    const float rot = tr.rotation();
+    const SDL_BlendMode blend = tex.opaque && r->color.a >= 1 && rot == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, w, h, rot, r->flipX != (sc.x < 0), r->flipY != (sc.y < 0),
+                r->color, blend);
     ++stats_.sprites;
     return;
   }
@@ -381,18 +407,20 @@ void RenderSystem::ApplyLightMap() {
   SDL_SetRenderTarget(renderer_, light_);
   const Color a = settings->ambient;
   FillAll(renderer_, {a.r, a.g, a.b, 1}, SDL_BLENDMODE_NONE);
+  const float k_px = 1.0f / static_cast<float>(light_divisor_);
+  const float ppu = view_.ppu * k_px, lw = view_.w * k_px, lh = view_.h * k_px;
   for (const Light2D* l : RenderLists::lights.items()) {
     if (!l->sprite || l->intensity <= 0 || l->color.a <= 0) continue;
     const Transform& tr = l->transform();
     const Vector2 ds = l->DrawSize();
     const Vector2 sc = tr.lossyScale();
-    const float w = ds.x * std::fabs(sc.x) * view_.ppu, h = ds.y * std::fabs(sc.y) * view_.ppu;
+    const float w = ds.x * std::fabs(sc.x) * ppu, h = ds.y * std::fabs(sc.y) * ppu;
     if (w < 0.5f || h < 0.5f) continue;
     const Vector3 p = tr.position();
-    const float cx = (p.x - view_.cx) * view_.ppu + view_.w * 0.5f;
-    const float cy = view_.h * 0.5f - (p.y - view_.cy) * view_.ppu;
+    const float cx = (p.x - view_.cx) * ppu + lw * 0.5f;
+    const float cy = lh * 0.5f - (p.y - view_.cy) * ppu;
     const float rad = 0.5f * (w + h);
-    if (cx + rad < 0 || cy + rad < 0 || cx - rad > view_.w || cy - rad > view_.h) continue;
+    if (cx + rad < 0 || cy + rad < 0 || cx - rad > lw || cy - rad > lh) continue;
     const TextureCache::Texture tex = textures_->Get(*l->sprite, w, h);
     if (!tex) continue;
     // Colour modulation stops at 1, so a strong light is added in several passes.
@@ -406,6 +434,9 @@ void RenderSystem::ApplyLightMap() {
   }
   SDL_SetRenderTarget(renderer_, frame_);
   SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_MOD);
+  // Filtered stretching is free on a GPU; the software renderer's filtered path with blending goes
+  // through temporary surfaces, and the light map is soft enough for a nearest stretch.
+  SDL_SetTextureScaleMode(light_, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(renderer_, light_, nullptr, nullptr);
   SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_NONE);
   stats_.lit = true;
@@ -444,49 +475,81 @@ void RenderSystem::DrawNoise(SDL_Texture* noise, float intensity, unsigned seed)
   SDL_SetTextureColorMod(noise, 255, 255, 255);
 }
 
-SDL_Texture* RenderSystem::VignetteTexture(const PostProcessVolume& v, float weight) {
-  const float key[6] = {std::clamp(v.vignette_intensity * weight, 0.0f, 1.0f), std::clamp(v.vignette_smoothness, 0.0f, 1.0f),
-                        v.vignette_color.r, v.vignette_color.g, v.vignette_color.b, static_cast<float>(frame_w_ * 10000 + frame_h_)};
-  if (vignette_ && std::equal(key, key + 6, vignette_key_)) return vignette_;
-  std::copy(key, key + 6, vignette_key_);
-  if (vignette_) SDL_DestroyTexture(vignette_);
-  vignette_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frame_w_, frame_h_);
-  if (!vignette_) return nullptr;
-  std::vector<uint32_t> px(static_cast<size_t>(frame_w_) * frame_h_);
-  const float aspect = static_cast<float>(frame_w_) / static_cast<float>(frame_h_);
-  const float corner = std::sqrt(aspect * aspect * 0.25f + 0.25f);
-  const float e0 = 0.2f + 0.7f * (1.0f - key[1]);
-  for (int y = 0; y < frame_h_; ++y) {
-    const float vy = (y + 0.5f) / frame_h_ - 0.5f;
-    for (int x = 0; x < frame_w_; ++x) {
-      const float vx = ((x + 0.5f) / frame_w_ - 0.5f) * aspect;
-      const float d = std::sqrt(vx * vx + vy * vy) / corner;
-      float t = std::clamp((d - e0) / (1.0f - e0 + 1e-4f), 0.0f, 1.0f);
-      t = t * t * (3 - 2 * t) * key[0];
-      const uint32_t r = Byte(1 + (key[2] - 1) * t), g = Byte(1 + (key[3] - 1) * t), b = Byte(1 + (key[4] - 1) * t);
-      px[static_cast<size_t>(y) * frame_w_ + x] = 0xff000000u | (r << 16) | (g << 8) | b;
+SDL_Texture* RenderSystem::PostTexture(const PostProcessVolume& v, float weight) {
+  const bool grading = v.color_grading, vignette = v.vignette && v.vignette_intensity > 0,
+             grain = v.grain && v.grain_intensity > 0;
+  const Color f = grading ? v.color_filter : Color::White();
+  const int cell = std::clamp(static_cast<int>(std::lround(v.grain_size * frame_h_ / 720.0f)), 1, 16);
+  const float key[12] = {static_cast<float>(frame_w_ * 10000 + frame_h_),
+                         1 + (f.r - 1) * weight,
+                         1 + (f.g - 1) * weight,
+                         1 + (f.b - 1) * weight,
+                         vignette ? std::clamp(v.vignette_intensity * weight, 0.0f, 1.0f) : 0.0f,
+                         std::clamp(v.vignette_smoothness, 0.0f, 1.0f),
+                         v.vignette_color.r,
+                         v.vignette_color.g,
+                         v.vignette_color.b,
+                         grain ? std::clamp(v.grain_intensity * weight, 0.0f, 1.0f) : 0.0f,
+                         static_cast<float>(cell),
+                         0};
+  if (post_count_ == 0 || !std::equal(key, key + 12, post_key_)) {
+    // Parameters changed (or first use): make the pictures again. This is the only allocation of the
+    // pass, and volumes rarely change while a room is shown.
+    std::copy(key, key + 12, post_key_);
+    for (SDL_Texture*& t : post_) {
+      if (t) SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+    post_count_ = key[9] > 0 ? kPostVariants : 1;
+    post_last_ = -1;
+    std::vector<uint32_t> px(static_cast<size_t>(frame_w_) * frame_h_);
+    const float aspect = static_cast<float>(frame_w_) / static_cast<float>(frame_h_);
+    const float corner = std::sqrt(aspect * aspect * 0.25f + 0.25f);
+    const float e0 = 0.2f + 0.7f * (1.0f - key[5]);
+    for (int k = 0; k < post_count_; ++k) {
+      for (int y = 0; y < frame_h_; ++y) {
+        const float vy = (y + 0.5f) / frame_h_ - 0.5f;
+        for (int x = 0; x < frame_w_; ++x) {
+          const float vx = ((x + 0.5f) / frame_w_ - 0.5f) * aspect;
+          const float d = std::sqrt(vx * vx + vy * vy) / corner;
+          float t = std::clamp((d - e0) / (1.0f - e0 + 1e-4f), 0.0f, 1.0f);
+          t = t * t * (3 - 2 * t) * key[4];
+          float g = 1;
+          if (key[9] > 0) {
+            const uint32_t n = Hash(static_cast<uint32_t>(k) * 0x9e3779b9u ^ static_cast<uint32_t>((y / cell) * 7919 + x / cell));
+            g = 1 - key[9] * static_cast<float>(n & 0xff) / 255.0f;
+          }
+          const uint32_t r = Byte(key[1] * (1 + (key[6] - 1) * t) * g);
+          const uint32_t gg = Byte(key[2] * (1 + (key[7] - 1) * t) * g);
+          const uint32_t b = Byte(key[3] * (1 + (key[8] - 1) * t) * g);
+          px[static_cast<size_t>(y) * frame_w_ + x] = 0xff000000u | (r << 16) | (gg << 8) | b;
+        }
+      }
+      post_[k] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frame_w_, frame_h_);
+      if (!post_[k]) {
+        post_count_ = k;
+        break;
+      }
+      SDL_UpdateTexture(post_[k], nullptr, px.data(), frame_w_ * 4);
+      SDL_SetTextureBlendMode(post_[k], SDL_BLENDMODE_MOD);
     }
   }
-  SDL_UpdateTexture(vignette_, nullptr, px.data(), frame_w_ * 4);
-  SDL_SetTextureBlendMode(vignette_, SDL_BLENDMODE_MOD);
-  return vignette_;
+  if (post_count_ == 0) return nullptr;
+  int pick = 0;
+  if (post_count_ > 1) {
+    pick = static_cast<int>(Hash(frame_counter_ + 77) % static_cast<uint32_t>(post_count_));
+    if (pick == post_last_) pick = (pick + 1) % post_count_;
+  }
+  post_last_ = pick;
+  return post_[pick];
 }
 
 void RenderSystem::ApplyPostProcessing(const PostProcessVolume& v) {
   const float w = std::clamp(v.weight, 0.0f, 1.0f);
   if (w <= 0) return;
-  if (v.color_grading) {
-    const Color f = v.color_filter;
-    FillAll(renderer_, {1 + (f.r - 1) * w, 1 + (f.g - 1) * w, 1 + (f.b - 1) * w, 1}, SDL_BLENDMODE_MOD);
-    const Color l = v.color_lift;
-    if (l.r > 0 || l.g > 0 || l.b > 0) FillAll(renderer_, {l.r * w, l.g * w, l.b * w, 1}, SDL_BLENDMODE_ADD);
-  }
-  if (v.vignette && v.vignette_intensity > 0)
-    if (SDL_Texture* t = VignetteTexture(v, w)) SDL_RenderCopy(renderer_, t, nullptr, nullptr);
-  if (v.grain && v.grain_intensity > 0) {
-    const int cell = std::max(1, static_cast<int>(std::lround(v.grain_size * frame_h_ / 720.0f)));
-    DrawNoise(NoiseTexture(cell), v.grain_intensity * w, frame_counter_);
-  }
+  if (SDL_Texture* t = PostTexture(v, w)) SDL_RenderCopy(renderer_, t, nullptr, nullptr);
+  const Color l = v.color_lift;
+  if (v.color_grading && (l.r > 0 || l.g > 0 || l.b > 0)) FillAll(renderer_, {l.r * w, l.g * w, l.b * w, 1}, SDL_BLENDMODE_ADD);
   stats_.post_processed = true;
 }
 

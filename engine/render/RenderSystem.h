@@ -48,6 +48,11 @@ class RenderSystem : public WorldSystem {
   void Present();
   /// Whether Render() presents (default true); offscreen users may turn it off.
   void SetPresentEnabled(bool on) { present_ = on; }
+  /// The light map is drawn at 1/divisor of the frame's resolution and stretched over it (lights are soft,
+  /// so it shows little). Default: 2 on the software renderer, where the lights are most of a frame's
+  /// cost, 1 elsewhere. Clamped to 1..4.
+  void SetLightMapDivisor(int divisor);
+  int lightMapDivisor() const { return light_divisor_; }
 
   /// Adds an interface pass, drawn after the world in ascending order (equal orders in the order added).
   /// Returns an id for RemoveOverlayPass. Passes may not add or remove passes while they run.
@@ -110,7 +115,7 @@ class RenderSystem : public WorldSystem {
   void ApplyImageEffect(const Material& m);
   void DrawNoise(SDL_Texture* noise, float intensity, unsigned seed);
   SDL_Texture* NoiseTexture(int cell);
-  SDL_Texture* VignetteTexture(const PostProcessVolume& v, float weight);
+  SDL_Texture* PostTexture(const PostProcessVolume& v, float weight);
 
   SDL_Renderer* renderer_;
   std::unique_ptr<TextureCache> textures_;
@@ -128,11 +133,18 @@ class RenderSystem : public WorldSystem {
   SDL_Texture* mask_out_ = nullptr;
   SDL_Texture* scratch_ = nullptr;
   bool masks_ready_ = false;
+  int light_divisor_ = 1;
+  bool software_ = false;
 
   SDL_Texture* noise_ = nullptr;
   int noise_cell_ = 0;
-  SDL_Texture* vignette_ = nullptr;
-  float vignette_key_[6] = {};
+  // Colour filter x vignette x grain, multiplied over the frame in one pass. Grain needs a new pattern
+  // every frame, so a few are made up front and one is picked at random each frame.
+  static constexpr int kPostVariants = 4;
+  SDL_Texture* post_[kPostVariants] = {};
+  int post_count_ = 0;
+  int post_last_ = -1;
+  float post_key_[12] = {};
 
   Rect viewport_;
   WorldView view_;

@@ -70,6 +70,18 @@ bool TextureCache::Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff
     Log::Error("cannot rasterise sprite \"" + sprite.key() + "\": " + IMG_GetError());
     return false;
   }
+  bool opaque = true;
+  if (cutoff < 0 && SDL_LockSurface(s) == 0) {
+    for (int y = 0; y < s->h && opaque; ++y) {
+      const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+      for (int x = 0; x < s->w; ++x)
+        if (row[x * 4 + 3] != 255) {
+          opaque = false;
+          break;
+        }
+    }
+    SDL_UnlockSurface(s);
+  }
   if (cutoff >= 0 && SDL_LockSurface(s) == 0) {
     // White where the mask is opaque enough, clear elsewhere: masks are hard-edged.
     for (int y = 0; y < s->h; ++y) {
@@ -83,10 +95,19 @@ bool TextureCache::Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff
     }
     SDL_UnlockSurface(s);
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  out.w = s->w;
-  out.h = s->h;
+  // The frame pictures are ARGB8888; textures of the same layout blit without a per-pixel swizzle.
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
+  if (!argb) {
+    e.failed = true;
+    Log::Error("cannot convert sprite \"" + sprite.key() + "\": " + SDL_GetError());
+    return false;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, argb);
+  out.w = argb->w;
+  out.h = argb->h;
+  out.opaque = opaque && cutoff < 0;
+  SDL_FreeSurface(argb);
   if (!t) {
     e.failed = true;
     Log::Error("cannot make a texture for sprite \"" + sprite.key() + "\": " + SDL_GetError());
@@ -138,7 +159,7 @@ TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float
     best = &e.variants.back();
   }
   best->last_used = frame_;
-  return {best->texture, best->w, best->h};
+  return {best->texture, best->w, best->h, best->opaque};
 }
 
 TextureCache::Texture TextureCache::Get(const Sprite& sprite, float pw, float ph, Fit fit) {

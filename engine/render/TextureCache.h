@@ -21,6 +21,7 @@ class TextureCache {
   struct Texture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    bool opaque = false;  ///< every pixel fully opaque: may be copied without blending
     explicit operator bool() const { return texture != nullptr; }
   };
   /// Exact: rasterise at the size asked (within a few percent); Loose: any picture within half to twice the
@@ -62,6 +63,7 @@ class TextureCache {
     int w = 0, h = 0;
     uint64_t last_used = 0;
     int cutoff = -1;  ///< -1 for the picture itself, 0..255 for a silhouette
+    bool opaque = false;
   };
   struct Entry {
     std::vector<Variant> variants;

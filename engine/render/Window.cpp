@@ -50,7 +50,10 @@ bool Window::Open(const WindowOptions& o) {
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
-  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The software renderer may report vsync that presenting to an X server (Xvfb) does not honour; the
+  // frame cap then does the pacing, so a headless-looking display never spins a core.
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software_;
   fullscreen_ = o.fullscreen;
   next_frame_ = 0;
   Log::Info(std::string("renderer: ") + info.name + (vsync_ ? ", vsync" : ""));
@@ -91,7 +94,7 @@ void Window::SetFullscreen(bool on) {
 }
 
 void Window::SetVsync(bool on) {
-  if (!renderer_ || on == vsync_) return;
+  if (!renderer_ || on == vsync_ || software_) return;
   if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) {
     static bool warned = false;
     if (!warned) Log::Warning(std::string("this renderer cannot switch vsync: ") + SDL_GetError());

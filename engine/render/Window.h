@@ -46,7 +46,8 @@ class Window {
 
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
-  /// Turns vsync on or off (renderers that cannot switch keep their setting and log once).
+  /// Turns vsync on or off (renderers that cannot switch keep their setting and log once; the software
+  /// renderer is always paced by the frame cap).
   void SetVsync(bool on);
   bool vsync() const { return vsync_; }
 
@@ -69,6 +70,7 @@ class Window {
   bool fullscreen_ = false;
   bool vsync_ = true;
   bool video_started_ = false;
+  bool software_ = false;
   std::string error_;
   uint64_t next_frame_ = 0;
 };

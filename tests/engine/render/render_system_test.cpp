@@ -131,7 +131,7 @@ TEST_F(FrameTest, PostProcessingOnlyWhileLayerAndVolumeAreBothEnabled) {
       EXPECT_TRUE(Near(corner, 128, 128, 128)) << corner;
     }
   }
-  // Grain changes pixels from frame to frame but keeps the average.
+  // Grain changes pixels from frame to frame; it is multiplied in, darkening by half its intensity on average.
   layer->SetEnabled(true);
   volume->SetEnabled(true);
   volume->vignette = false;
@@ -150,7 +150,7 @@ TEST_F(FrameTest, PostProcessingOnlyWhileLayerAndVolumeAreBothEnabled) {
     differ += v != first[static_cast<size_t>(x)];
   }
   EXPECT_GT(differ, 100) << "the grain moves every frame";
-  EXPECT_NEAR(sum / 320.0, 128, 12);
+  EXPECT_NEAR(sum / 320.0, 128 * (1 - 0.3 / 2), 6);
 }
 
 TEST_F(FrameTest, ImageEffectMaterialsChangeTheImageBeforeTheInterface) {

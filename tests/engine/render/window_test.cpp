@@ -1,0 +1,86 @@
+// The window: opening on SDL's dummy video driver (no display needed), the one clear message when no
+// video is available, F11, and mouse positions mapped into reference pixels.
+#include <SDL.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+
+using namespace engine;
+
+namespace {
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Reset();
+    Log::SetQuiet(true);
+    Log::SetCapture(50);
+    Log::ClearCaptured();
+  }
+  void TearDown() override {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Log::SetCapture(0);
+    Log::SetQuiet(false);
+    World::Reset();
+  }
+};
+
+int ErrorLines(const std::string& log) {
+  int n = 0;
+  for (size_t p = log.find("error"); p != std::string::npos; p = log.find("error", p + 1)) ++n;
+  return n;
+}
+}  // namespace
+
+TEST_F(WindowTest, NoVideoGivesOneClearMessage) {
+  SDL_setenv("SDL_VIDEODRIVER", "no_such_video_driver", 1);
+  Window w;
+  EXPECT_FALSE(w.Open({}));
+  EXPECT_FALSE(w.isOpen());
+  EXPECT_NE(w.lastError().find("no display available"), std::string::npos) << w.lastError();
+  EXPECT_EQ(ErrorLines(Log::Captured()), 1) << Log::Captured();
+}
+
+TEST_F(WindowTest, OpensDrawsTogglesFullscreenAndMapsTheMouse) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Window w;
+  WindowOptions o;
+  o.width = 640;
+  o.height = 480;  // 4:3: the picture is letterboxed
+  o.software = true;
+  ASSERT_TRUE(w.Open(o)) << w.lastError();
+  ASSERT_NE(w.renderer(), nullptr);
+  EXPECT_EQ(w.Letterbox(), (Rect{0, 60, 640, 360}));
+  const Vector2 centre = w.WindowToReference(320, 240);
+  EXPECT_NEAR(centre.x, 960, 0.01f);
+  EXPECT_NEAR(centre.y, 540, 0.01f);
+  const Vector2 top = w.WindowToReference(0, 60);
+  EXPECT_NEAR(top.y, 0, 0.01f);
+  {
+    RenderSystem rs(w.renderer());
+    GameObject::Create("cam")->AddComponent<Camera>();
+    World::Get().AddSystem(&rs);
+    World::Get().Frame(0.02);
+    World::Get().RemoveSystem(&rs);
+    EXPECT_EQ(rs.viewport(), (Rect{0, 60, 640, 360}));
+    World::Reset();
+  }
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  const bool before = w.fullscreen();
+  EXPECT_TRUE(w.HandleEvent(f11));
+  EXPECT_NE(w.fullscreen(), before);
+  SDL_Event other{};
+  other.type = SDL_KEYDOWN;
+  other.key.keysym.sym = SDLK_SPACE;
+  EXPECT_FALSE(w.HandleEvent(other)) << "other keys are left to input";
+  w.Close();
+  EXPECT_FALSE(w.isOpen());
+}
