@@ -73,13 +73,12 @@ int Animator::Param(std::string_view name, int type, const char* op) const {
     Warn(name, "no parameter");
     return -1;
   }
-  if (static_cast<int>(controller->parameters()[static_cast<size_t>(i)].type) != type) {
-    const std::string what = std::string(op) + " on a " +
-                             TypeName(static_cast<int>(controller->parameters()[static_cast<size_t>(i)].type)) +
-                             " parameter";
+  const AnimParamType actual = controller->parameters()[static_cast<size_t>(i)].type;
+  if (static_cast<int>(actual) != type) {
     // The message is built only on the first mistake per name.
     for (const auto& w : warned_)
       if (w == name) return -1;
+    const std::string what = std::string(op) + " on a " + TypeName(static_cast<int>(actual)) + " parameter";
     Warn(name, what.c_str());
     return -1;
   }
