@@ -85,6 +85,21 @@ RenderSystem::RenderSystem(SDL_Renderer* renderer)
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
   light_divisor_ = software_ ? 2 : 1;
+  SDL_AddEventWatch(&RenderSystem::EventWatch, this);
+}
+
+int RenderSystem::EventWatch(void* self, SDL_Event* e) {
+  if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
+    static_cast<RenderSystem*>(self)->reset_pending_ = true;
+  return 0;
+}
+
+void RenderSystem::OnRendererReset() {
+  DestroyTargets();
+  textures_->Clear();
+  if (noise_) SDL_DestroyTexture(noise_);
+  noise_ = nullptr;
+  rendered_ = false;
 }
 
 void RenderSystem::SetLightMapDivisor(int divisor) {
@@ -96,11 +111,23 @@ void RenderSystem::SetLightMapDivisor(int divisor) {
 }
 
 RenderSystem::~RenderSystem() {
-  for (SDL_Texture* t : {frame_, swap_, light_, mask_in_, mask_out_, scratch_, noise_})
-    if (t) SDL_DestroyTexture(t);
-  for (SDL_Texture* t : post_)
-    if (t) SDL_DestroyTexture(t);
+  SDL_DelEventWatch(&RenderSystem::EventWatch, this);
+  DestroyTargets();
+  if (noise_) SDL_DestroyTexture(noise_);
   textures_.reset();
+}
+
+void RenderSystem::DestroyTargets() {
+  for (SDL_Texture** t : {&frame_, &swap_, &light_, &mask_in_, &mask_out_, &scratch_}) {
+    if (*t) SDL_DestroyTexture(*t);
+    *t = nullptr;
+  }
+  for (SDL_Texture*& t : post_) {
+    if (t) SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  post_count_ = 0;
+  frame_w_ = frame_h_ = 0;
 }
 
 void RenderSystem::OnWorldReset() { items_.clear(); }
@@ -121,15 +148,7 @@ bool RenderSystem::EnsureTargets(int w, int h) {
     if (!light_) light_ = MakeTarget((w + light_divisor_ - 1) / light_divisor_, (h + light_divisor_ - 1) / light_divisor_);
     return light_ != nullptr;
   }
-  for (SDL_Texture** t : {&frame_, &swap_, &light_, &mask_in_, &mask_out_, &scratch_}) {
-    if (*t) SDL_DestroyTexture(*t);
-    *t = nullptr;
-  }
-  for (SDL_Texture*& t : post_) {
-    if (t) SDL_DestroyTexture(t);
-    t = nullptr;
-  }
-  post_count_ = 0;
+  DestroyTargets();
   frame_w_ = w;
   frame_h_ = h;
   frame_ = MakeTarget(w, h);
@@ -165,6 +184,10 @@ void RenderSystem::Present() { SDL_RenderPresent(renderer_); }
 
 void RenderSystem::RenderFrame() {
   stats_ = {};
+  if (reset_pending_) {
+    reset_pending_ = false;
+    OnRendererReset();
+  }
   int ow = 0, oh = 0;
   if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) return;
   viewport_ = Letterbox(ow, oh);

@@ -18,6 +18,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace engine {
 
@@ -76,6 +77,10 @@ class RenderSystem : public WorldSystem {
   TextureCache& textures() { return *textures_; }
   SDL_Renderer* renderer() const { return renderer_; }
 
+  /// Drops every texture and picture so they are made again on the next frame. Called by itself when SDL
+  /// reports that the renderer lost its targets or its device (Direct3D does on mode changes).
+  void OnRendererReset();
+
   /// What the last frame drew.
   struct Stats {
     int sprites = 0;
@@ -102,7 +107,9 @@ class RenderSystem : public WorldSystem {
     int w = 1, h = 1;
   };
 
+  static int EventWatch(void* self, ::SDL_Event* e);
   bool EnsureTargets(int w, int h);
+  void DestroyTargets();
   SDL_Texture* MakeTarget(int w, int h);
   void CollectItems();
   void DrawWorld(Camera* cam);
@@ -121,6 +128,7 @@ class RenderSystem : public WorldSystem {
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<RenderContext> context_;
   bool present_ = true;
+  bool reset_pending_ = false;
   bool rendered_ = false;
 
   // Pictures the size of the 16:9 frame: the frame itself, a second one for effects that move pixels,

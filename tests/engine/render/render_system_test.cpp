@@ -14,6 +14,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 using render_test::Near;
@@ -57,6 +58,13 @@ TEST_F(FrameTest, OverlayPassesRunInOrderInReferencePixels) {
   ran.clear();
   Frame();
   EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+  // A lost device (Direct3D on a mode change) drops every texture; the next frame makes them again.
+  system_->OnRendererReset();
+  EXPECT_EQ(system_->textures().textureCount(), 0u);
+  EXPECT_EQ(system_->CaptureFrame(), nullptr) << "no frame until one is drawn again";
+  Frame();
+  EXPECT_TRUE(Near(AtPixel(300, 170), 0, 255, 0));
+  EXPECT_TRUE(Near(AtPixel(280, 20), 255, 0, 0));
 }
 
 TEST_F(FrameTest, PassFailureIsLoggedAndTheFrameGoesOn) {
