@@ -131,16 +131,17 @@ TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float
   float best_ratio = 1e9f;
   for (Variant& v : e.variants) {
     if (v.cutoff != cutoff) continue;
-    const float r = std::max(Ratio(v.w, pw), Ratio(v.h, ph));
+    const float r = std::max(Ratio(v.asked_w, pw), Ratio(v.asked_h, ph));
     if (r < best_ratio) {
       best_ratio = r;
       best = &v;
     }
   }
   const bool png = sprite.format() == Sprite::Format::Png;
-  const bool good = best && (png || (fit == Fit::Exact ? (best_ratio <= kExactTolerance ||
-                                                          (std::fabs(best->w - pw) <= 1 && std::fabs(best->h - ph) <= 1))
-                                                       : best_ratio <= 2.0f));
+  const bool good =
+      best && (png || (fit == Fit::Exact ? (best_ratio <= kExactTolerance ||
+                                            (std::fabs(best->asked_w - pw) <= 1 && std::fabs(best->asked_h - ph) <= 1))
+                                         : best_ratio <= 2.0f));
   if (!good && (!best || budget_left_ > 0)) {
     if (best) --budget_left_;
     int count = 0;
@@ -155,6 +156,8 @@ TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float
     }
     Variant v;
     if (!Make(sprite, e, static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph)), cutoff, v)) return {};
+    v.asked_w = pw;
+    v.asked_h = ph;
     e.variants.push_back(v);
     best = &e.variants.back();
   }

@@ -61,6 +61,7 @@ class TextureCache {
   struct Variant {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    float asked_w = 0, asked_h = 0;  ///< the size it was made for (an SVG keeps its aspect, so w x h may differ)
     uint64_t last_used = 0;
     int cutoff = -1;  ///< -1 for the picture itself, 0..255 for a silhouette
     bool opaque = false;

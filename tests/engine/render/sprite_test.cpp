@@ -157,6 +157,13 @@ TEST(TextureCacheTest, RasterisesAtTheSizeAskedAndReusesNearSizes) {
     EXPECT_NE(b.texture, a.texture);
     EXPECT_EQ(b.h, 240) << "a window twice as large gets a sharper picture";
     EXPECT_EQ(cache.rasterisations(), 2u);
+    // Stretched out of its aspect (a size override), an SVG still keeps its own: the picture is smaller
+    // than asked, and must not be made again every frame because of it.
+    for (int i = 0; i < 5; ++i) {
+      (void)cache.Get(*girl, 300, 100);
+      cache.EndFrame();
+    }
+    EXPECT_EQ(cache.rasterisations(), 3u);
     // Unused pictures go away after a while.
     for (int i = 0; i < 1000; ++i) {
       cache.Get(*girl, 160, 240);
