@@ -296,7 +296,8 @@ GameObject* World::CloneInto(const GameObject& original, Scene* scene, Transform
   Remapper map;
   std::vector<std::pair<Component*, const Component*>> comps;
   GameObject* root = CloneRecursive(original, map, comps, scene);
-  for (auto& [copy, src] : comps) {
+  for (auto& pair : comps) {
+    Component* copy = pair.first;
     copy->type()->ForEachField([&](const FieldInfo& f) { f.remap(copy, map); });
   }
   root->SetSceneRecursive(parent ? parent->owner_->scene_ : scene);

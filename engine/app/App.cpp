@@ -1,0 +1,244 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/app/AppOptions.h"
+#include "engine/app/Systems.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplayer.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/FrameRate.h"
+#include "engine/platform/PrefPath.h"
+#include "engine/platform/QuitRequest.h"
+#include "engine/platform/RuntimePlatform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ExeDir(const char* argv0) {
+  char* base = SDL_GetBasePath();
+  std::string dir = base ? base : "";
+  SDL_free(base);
+  if (dir.empty() && argv0) dir = fs::path(argv0).parent_path().string();
+  while (!dir.empty() && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+/// Finds the folders: --data, or data/ beside the program, or the source tree's.
+bool SetFolders(const AppOptions& o, const char* argv0) {
+  std::error_code ec;
+  const std::string exe = ExeDir(argv0);
+  std::string data = o.data_dir;
+  if (data.empty()) {
+    data = (!exe.empty() && fs::exists(exe + "/data/build.json", ec)) ? exe + "/data" : std::string(PORCELAIN_SOURCE_DIR) + "/data";
+  }
+  if (!fs::exists(data + "/build.json", ec)) {
+    std::fprintf(stderr, "porcelain: the data folder %s has no build.json (give another with --data DIR)\n", data.c_str());
+    return false;
+  }
+  Paths::SetDataDir(data);
+  const std::string beside = (fs::path(data).parent_path() / "assets").string();
+  Paths::SetAssetsDir(fs::exists(beside, ec) ? beside : std::string(PORCELAIN_SOURCE_DIR) + "/assets");
+  Paths::SetGeneratedDir(!exe.empty() && fs::exists(exe + "/sounds", ec) ? exe : std::string(PORCELAIN_BINARY_DIR));
+  return true;
+}
+
+bool LoadBuildList() {
+  std::vector<SceneEntry> list;
+  std::vector<std::string> errors;
+  if (!SceneLoader::LoadBuildList(Paths::DataDir() + "/build.json", list, errors)) {
+    for (const auto& e : errors) Log::Error(e);
+    return false;
+  }
+  World::Get().SetBuildList(list);
+  return true;
+}
+
+bool LoadFirstScene(const AppOptions& o) {
+  if (!o.scene.empty()) return World::Get().LoadSceneNow(o.scene, -1);
+  const SceneEntry* start = World::Get().FindBuildEntry(0);
+  if (!start) {
+    Log::Error("the scene list has no start scene (build index 0)");
+    return false;
+  }
+  return World::Get().LoadSceneNow(start->path, 0);
+}
+
+int CheckData(const GameHooks& hooks) {
+  InstallHeadlessSystems();
+  const std::vector<std::string> errors =
+      DataLint::Run(Paths::DataDir() + "/build.json", hooks.lint_limits, hooks.lint_extra);
+  for (const auto& e : errors) std::printf("%s\n", e.c_str());
+  if (errors.empty()) {
+    std::printf("check-data: %s is clean\n", Paths::DataDir().c_str());
+    return 0;
+  }
+  std::printf("check-data: %zu error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+  return 1;
+}
+
+/// Starts recording or replaying; the frame length and seed of a replay come from its file.
+bool StartRecordingOrReplay(const AppOptions& o, double& frame_length) {
+  std::string error;
+  if (!o.replay.empty()) {
+    if (!InputReplayer::Open(o.replay, error)) {
+      Log::Error("cannot replay " + o.replay + ": " + error);
+      return false;
+    }
+    frame_length = InputReplayer::header().frame_length;
+    Random::Seed(InputReplayer::header().seed);
+  } else if (!o.record.empty()) {
+    RecordingHeader h;
+    h.seed = o.seed.value_or(1);
+    h.frame_length = frame_length;
+    if (!InputRecorder::Start(o.record, h, error)) {
+      Log::Error("cannot record to " + o.record + ": " + error);
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunHeadless(const AppOptions& o) {
+  if (o.frames < 0) {
+    Log::Error("--headless needs --frames N");
+    return 1;
+  }
+  InstallHeadlessSystems();
+  double frame = 1.0 / 60.0;
+  if (!StartRecordingOrReplay(o, frame)) return 1;
+  if (!LoadFirstScene(o)) return 1;
+  for (int i = 0; i < o.frames && !QuitRequest::requested(); ++i) {
+    const int target = Time::targetFrameRate();
+    const double dt = !o.replay.empty() || !o.record.empty() || target <= 0 ? frame : 1.0 / target;
+    World::Get().Frame(dt);
+  }
+  InputRecorder::Stop();
+  InputReplayer::Close();
+  World::Reset();
+  AudioSystem::Shutdown();
+  return 0;
+}
+
+int RunWindowed(const AppOptions& o) {
+  Window window;
+  WindowOptions wo;
+  wo.fullscreen = o.fullscreen;
+  if (!window.Open(wo)) {
+    std::fprintf(stderr, "porcelain: %s\n", window.lastError().c_str());
+    return 2;
+  }
+  InstallHeadlessSystems();
+  AudioSystem::Install(/*headless=*/false);
+  auto render = std::make_unique<RenderSystem>(window.renderer());
+  World::Get().AddSystem(render.get());
+  UiSystem::Get().AttachTo(*render);
+
+  double fixed_frame = 1.0 / 60.0;
+  const bool deterministic = !o.replay.empty() || !o.record.empty();
+  int code = 0;
+  if (!StartRecordingOrReplay(o, fixed_frame) || !LoadFirstScene(o)) code = 1;
+
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  for (int frame = 0; code == 0 && !QuitRequest::requested(); ++frame) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) QuitRequest::Request();
+      if (window.HandleEvent(e)) continue;
+      UiSystem::HandleEvent(e);
+      InputSystem::HandleEvent(e);
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window.sdl(), &ww, &wh);
+    const Rect view = window.Letterbox();
+    int ow = 0, oh = 0;
+    window.OutputSize(ow, oh);
+    const float sx = ow > 0 ? static_cast<float>(ww) / ow : 1.0f, sy = oh > 0 ? static_cast<float>(wh) / oh : 1.0f;
+    InputSystem::SetWindowLayout(ww, wh, static_cast<int>(view.x * sx), static_cast<int>(view.y * sy),
+                                 static_cast<int>(view.w * sx), static_cast<int>(view.h * sy));
+    UiSystem::SetViewLayout(static_cast<int>(view.x * sx), static_cast<int>(view.y * sy), static_cast<int>(view.w * sx),
+                            static_cast<int>(view.h * sy));
+
+    const auto now = clock::now();
+    const double real_dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    World::Get().Frame(deterministic ? fixed_frame : real_dt);
+
+    if (!o.screenshot.empty() && frame + 1 >= o.frames) {
+      if (!render->SaveScreenshot(o.screenshot)) code = 1;
+      break;
+    }
+    FrameRate::SetTarget(Time::targetFrameRate());
+    window.WaitForNextFrame();
+  }
+  InputRecorder::Stop();
+  InputReplayer::Close();
+  World::Reset();
+  UiSystem::ReleaseRendererResources();
+  World::Get().RemoveSystem(render.get());
+  render.reset();
+  AudioSystem::Shutdown();
+  window.Close();
+  return code;
+}
+
+}  // namespace
+
+int RunApp(int argc, const char* const* argv, const GameHooks& hooks) {
+  std::string error;
+  const auto parsed = ParseAppOptions(argc, argv, error);
+  if (!parsed) {
+    std::fprintf(stderr, "porcelain: %s\n%s", error.c_str(), AppUsage());
+    return 2;
+  }
+  const AppOptions& o = *parsed;
+  if (o.help) {
+    std::printf("%s", AppUsage());
+    return 0;
+  }
+  if (!SetFolders(o, argc > 0 ? argv[0] : nullptr)) return 1;
+  if (o.seed) Random::Seed(*o.seed);
+
+  if (o.check_data) return CheckData(hooks);
+
+  if (!PrefPath::Apply()) {
+    std::fprintf(stderr, "porcelain: there is no folder to keep the saved game in; see the log above\n");
+    return 1;
+  }
+  Log::OpenFile(Paths::PersistentDataPath() + "/porcelain.log");
+
+  RuntimePlatform platform = PlatformSetting::BuildDefault();
+  if (!o.platform.empty() && !PlatformSetting::Parse(o.platform, platform)) {
+    std::fprintf(stderr, "porcelain: unknown platform %s\n", o.platform.c_str());
+    return 2;
+  }
+  PlatformSetting::Set(platform);
+  if (hooks.on_platform) hooks.on_platform(PlatformSetting::Name(platform));
+  if (hooks.on_folders_ready) hooks.on_folders_ready();
+  if (!LoadBuildList()) return 1;
+
+  const int code = o.headless ? RunHeadless(o) : RunWindowed(o);
+  Log::CloseFile();
+  return code;
+}
+
+}  // namespace engine
