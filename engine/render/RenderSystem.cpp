@@ -135,7 +135,10 @@ void RenderSystem::OnWorldReset() { items_.clear(); }
 SDL_Texture* RenderSystem::MakeTarget(int w, int h) {
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) {
-    Log::Error(std::string("cannot make a render target: ") + SDL_GetError());
+    // Retried every frame (a resize may fix it), but said once.
+    if (!target_error_logged_)
+      Log::Error("cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " render target: " + SDL_GetError());
+    target_error_logged_ = true;
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);

@@ -129,6 +129,7 @@ class RenderSystem : public WorldSystem {
   std::unique_ptr<RenderContext> context_;
   bool present_ = true;
   bool reset_pending_ = false;
+  bool target_error_logged_ = false;
   bool rendered_ = false;
 
   // Pictures the size of the 16:9 frame: the frame itself, a second one for effects that move pixels,
