@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Reflect.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -301,7 +302,9 @@ void Animator::Bind() {
     targets_[i].object = go;
     if (b.renderer) {
       targets_[i].renderer = go->GetComponent<SpriteRenderer>();
-      if (!targets_[i].renderer) Warn(b.path.empty() ? std::string_view(self->name()) : std::string_view(b.path), "no SpriteRenderer on");
+      // Overlays drawn by the interface (the smoke transition) fade through their element's colour.
+      if (!targets_[i].renderer) targets_[i].graphic = go->GetComponent<Graphic>();
+      if (!targets_[i].renderer && !targets_[i].graphic) Warn(b.path.empty() ? std::string_view(self->name()) : std::string_view(b.path), "no SpriteRenderer on");
     }
   }
 }
@@ -324,7 +327,13 @@ void Animator::WritePose() {
     const Target& target = targets_[static_cast<size_t>(track.binding)];
     if (NeedsRenderer(track.property)) {
       SpriteRenderer* r = target.renderer.get();
-      if (!r) continue;
+      if (!r) {
+        if (Graphic* g = target.graphic.get()) {
+          if (track.property == TrackProperty::Color) g->color = track.SampleColor(t);
+          else if (track.property == TrackProperty::ColorA) g->color.a = track.Sample(t);
+        }
+        continue;
+      }
       if (track.property == TrackProperty::Color) r->color = track.SampleColor(t);
       else if (track.property == TrackProperty::ColorA) r->color.a = track.Sample(t);
       else r->flipX = track.Sample(t) > 0.5f;

@@ -23,6 +23,7 @@ namespace engine {
 
 class AnimatorController;
 class SpriteRenderer;
+class Graphic;
 
 class Animator : public Component {
  public:
@@ -73,6 +74,7 @@ class Animator : public Component {
   struct Target {
     Ref<GameObject> object;
     Ref<SpriteRenderer> renderer;
+    Ref<Graphic> graphic;  ///< an interface element takes colour tracks when there is no SpriteRenderer
   };
 
   bool EnsureController();
