@@ -20,6 +20,11 @@ struct StringHash {
 };
 
 struct Library {
+  ~Library() {
+    // fontconfig keeps parts of its configuration where only a destroy finds them again.
+    for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    if (fc) FcConfigDestroy(fc);
+  }
   bool ttf_tried = false, ttf_ok = false;
   bool fc_tried = false;
   FcConfig* fc = nullptr;

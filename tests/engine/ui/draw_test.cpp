@@ -1,0 +1,237 @@
+// What the canvas pass draws: hierarchy order, visibility, canvas order, control states on their graphics,
+// image fitting and filling; no allocation in a frame where nothing changed; and the pass itself inside a
+// render system drawing into a software renderer.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/core/Paths.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "tests/engine/ui/UiTestSupport.h"
+
+// Counts heap allocations while a test watches.
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+void* Allocate(std::size_t size) {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace engine::ui_test {
+namespace {
+
+using Call = RecordingPainter::Call;
+
+GameObject* Tinted(GameObject* parent, const char* name, float x, float y, float w, float h, Color c) {
+  GameObject* go = MakeBox(parent, name, x, y, w, h);
+  go->AddComponent<Image>()->color = c;
+  return go;
+}
+
+class DrawTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    Paths::SetAssetsDir(std::string(PORCELAIN_SOURCE_DIR) + "/assets");
+  }
+  // The colours of the fills, in drawing order, as a string of their red components' tenths.
+  std::string FillOrder() {
+    RecordingPainter painter;
+    Ui().Draw(painter);
+    std::string order;
+    for (const Call& c : painter.calls)
+      if (c.kind == Call::Fill) order += std::to_string(static_cast<int>(c.color.r * 10 + 0.5f));
+    return order;
+  }
+};
+
+TEST_F(DrawTest, ParentsBeforeChildrenSiblingsInOrderCanvasesBySortingOrder) {
+  GameObject* front = MakeCanvas("Front", 5);
+  GameObject* back = MakeCanvas("Back", -1);
+  GameObject* panel = Tinted(front, "Panel", 0, 0, 800, 600, {0.1f, 0, 0, 1});
+  GameObject* a = Tinted(panel, "A", 10, 10, 100, 100, {0.2f, 0, 0, 1});
+  Tinted(a, "A1", 0, 0, 10, 10, {0.3f, 0, 0, 1});
+  Tinted(panel, "B", 200, 10, 100, 100, {0.4f, 0, 0, 1});
+  Tinted(back, "Backdrop", 0, 0, 1920, 1080, {0.9f, 0, 0, 1});
+  Step();
+  EXPECT_EQ(FillOrder(), "91234");
+
+  // Inactive objects hide with their children; a disabled graphic hides alone.
+  a->SetActive(false);
+  EXPECT_EQ(FillOrder(), "914");
+  a->SetActive(true);
+  a->GetComponent<Image>()->SetEnabled(false);
+  EXPECT_EQ(FillOrder(), "9134");
+  // A transparent colour draws nothing; raising the back canvas puts it in front.
+  a->GetComponent<Image>()->SetEnabled(true);
+  panel->GetComponent<Image>()->color.a = 0;
+  back->GetComponent<Canvas>()->sortingOrder = 6;
+  EXPECT_EQ(FillOrder(), "2349");
+  front->SetActive(false);
+  EXPECT_EQ(FillOrder(), "9");
+}
+
+TEST_F(DrawTest, ControlsShowTheirStateOnTheirGraphic) {
+  GameObject* canvas = MakeCanvas();
+  auto* es = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  std::string error;
+  const Sprite* normal = Sprite::Load("sprites/ui/button.svg", error);
+  const Sprite* glow = Sprite::Load("sprites/ui/button_selected.svg", error);
+  ASSERT_TRUE(normal && glow) << error;
+
+  Button* tinted = MakeButton(canvas, "Tinted", 100, 100);
+  tinted->selectedColor = {0.5f, 0.5f, 0.5f, 1};
+  tinted->disabledColor = {0.25f, 0.25f, 0.25f, 0.5f};
+  tinted->GetComponent<Image>()->color = {1, 1, 1, 1};
+  Button* swapped = MakeButton(canvas, "Swapped", 100, 300, 520, 96);
+  swapped->transition = SelectableTransition::SpriteSwap;
+  swapped->GetComponent<Image>()->sprite = normal;
+  swapped->selectedSprite = glow;
+  Step();
+
+  auto draw = [&] {
+    RecordingPainter painter;
+    Ui().Draw(painter);
+    return painter.calls;
+  };
+  auto calls = draw();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].color, Color(1, 1, 1, 1));
+  EXPECT_EQ(calls[1].sprite, normal);
+
+  es->SetSelectedGameObject(tinted->gameObject());
+  calls = draw();
+  EXPECT_EQ(calls[0].color, Color(0.5f, 0.5f, 0.5f, 1));
+  es->SetSelectedGameObject(swapped->gameObject());
+  calls = draw();
+  EXPECT_EQ(calls[0].color, Color(1, 1, 1, 1));
+  EXPECT_EQ(calls[1].sprite, glow);
+  tinted->interactable = false;
+  calls = draw();
+  EXPECT_EQ(calls[0].color, Color(0.25f, 0.25f, 0.25f, 0.5f));
+  // Switching a control off gives its graphic back its own look.
+  swapped->SetEnabled(false);
+  calls = draw();
+  EXPECT_EQ(calls[1].sprite, normal);
+}
+
+TEST_F(DrawTest, ImagesKeepTheirProportionsAndFillFromTheLeft) {
+  GameObject* canvas = MakeCanvas();
+  std::string error;
+  const Sprite* button = Sprite::Load("sprites/ui/button.svg", error);  // 520 x 96
+  ASSERT_NE(button, nullptr) << error;
+  Image* img = MakeBox(canvas, "Slot", 100, 100, 260, 260)->AddComponent<Image>();
+  img->sprite = button;
+  img->preserveAspect = true;
+  Step();
+  RecordingPainter p1;
+  Ui().Draw(p1);
+  ASSERT_EQ(p1.calls.size(), 1u);
+  EXPECT_NEAR(p1.calls[0].rect.w, 260, 1e-3f);
+  EXPECT_NEAR(p1.calls[0].rect.h, 260 * 96 / 520.0f, 1e-3f);
+  EXPECT_NEAR(p1.calls[0].rect.y, 100 + (260 - 260 * 96 / 520.0f) / 2, 1e-3f);
+
+  img->preserveAspect = false;
+  img->type = ImageType::Filled;
+  img->fillAmount = 0.25f;
+  RecordingPainter p2;
+  Ui().Draw(p2);
+  ASSERT_EQ(p2.calls.size(), 3u);
+  EXPECT_EQ(p2.calls[0].kind, Call::Clip);
+  EXPECT_EQ(p2.calls[0].rect, (Rect{100, 100, 65, 260}));
+  EXPECT_EQ(p2.calls[1].rect, (Rect{100, 100, 260, 260}));
+  EXPECT_EQ(p2.calls[2].kind, Call::Unclip);
+  img->fillAmount = 0;
+  RecordingPainter p3;
+  Ui().Draw(p3);
+  EXPECT_TRUE(p3.calls.empty());
+}
+
+TEST_F(DrawTest, AFrameInWhichNothingChangesAllocatesNothing) {
+  // A level interface in small: text box, inventory slots, joystick, action button, options with a switch.
+  GameObject* canvas = MakeCanvas();
+  auto* es = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+  GameObject* box = Tinted(canvas, "t_box", 210, 800, 1500, 250, {0.2f, 0.1f, 0.1f, 1});
+  Text* text = MakeBox(box, "tmp_gui", 56, 40, 1388, 170)->AddComponent<Text>();
+  text->text = "¿Quién anda ahí? La muñeca de porcelana abrió los ojos y miró hacia la puerta del salón.";
+  for (int i = 0; i < 6; ++i) {
+    GameObject* slot = Tinted(canvas, "slot", 300.0f + 170.0f * i, 200, 160, 160, {0.3f, 0.3f, 0.3f, 1});
+    MakeBox(slot, "name", 0, 120, 160, 40)->AddComponent<Text>()->text = "Llave";
+  }
+  GameObject* stick = Tinted(canvas, "jstick", 100, 700, 260, 260, {1, 1, 1, 0.5f});
+  stick->AddComponent<Joystick>();
+  Button* action = MakeButton(canvas, "action_button", 1650, 800, 170, 170);
+  auto* toggle = MakeBox(canvas, "anim_check", 100, 100, 90, 90)->AddComponent<Toggle>();
+  toggle->gameObject()->AddComponent<Image>();
+  es->firstSelectedGameObject = action->gameObject();
+  Input::SetAxisOverride("Horizontal", 1);  // a held direction, past its first move
+  RecordingPainter painter;
+  Step(3);
+  Ui().Draw(painter);
+  Ui().Draw(painter);
+
+  g_allocations = 0;
+  g_counting = true;
+  for (int frame = 0; frame < 10; ++frame) {
+    painter.calls.clear();
+    Ui().ProcessInput(Input::pointers());
+    Ui().Draw(painter);
+  }
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_GT(painter.calls.size(), 8u);
+}
+
+TEST_F(DrawTest, TheCanvasIsAnOverlayPassOfTheRenderSystem) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 540, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    RenderSystem render(renderer);
+    render.SetPresentEnabled(false);
+    World::Get().AddSystem(&render);
+    GameObject* canvas = MakeCanvas();
+    Tinted(canvas, "Red", 0, 0, 960, 1080, {1, 0, 0, 1});  // the left half of the picture
+    Text* label = MakeBox(canvas, "Label", 1000, 100, 800, 200)->AddComponent<Text>();
+    label->text = "¡Hola!";
+    label->fontSize = 80;
+    Step();
+    SDL_Surface* frame = render.CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    auto pixel = [&](int x, int y) {
+      Uint8 r, g, b;
+      SDL_GetRGB(static_cast<const Uint32*>(frame->pixels)[y * (frame->pitch / 4) + x], frame->format, &r, &g, &b);
+      return (r << 16) | (g << 8) | b;
+    };
+    EXPECT_EQ(pixel(100, 270), 0xFF0000);
+    int lit = 0;
+    for (int y = 50; y < 150; ++y)
+      for (int x = 500; x < 900; ++x) lit += pixel(x, y) != 0;
+    EXPECT_GT(lit, 100);  // the text, at half size in the smaller picture
+    SDL_FreeSurface(frame);
+    World::Get().RemoveSystem(&render);
+    UiSystem::ReleaseRendererResources();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+}  // namespace engine::ui_test
