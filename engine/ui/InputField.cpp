@@ -43,8 +43,8 @@ void InputField::SetText(const std::string& s) {
   const std::string before = text;
   text.clear();
   caret_ = 0;
-  Insert(s);
-  if (!focused_) caret_ = text.size();
+  InsertClean(s);
+  caret_ = text.size();
   if (text != before) {
     Changed();
   } else {
@@ -52,22 +52,26 @@ void InputField::SetText(const std::string& s) {
   }
 }
 
-void InputField::Insert(std::string_view s) {
+bool InputField::InsertClean(std::string_view s) {
   const size_t limit = characterLimit > 0 ? static_cast<size_t>(characterLimit) : SIZE_MAX;
   size_t count = utf8::Count(text);
-  size_t at = caretPosition();
-  std::string piece;
+  const size_t at = caretPosition();
+  size_t inserted = 0;
   for (size_t i = 0; i < s.size() && count < limit;) {
+    const size_t from = i;
     char32_t cp;
     if (!utf8::Decode(s, i, cp)) continue;
     if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp == 0x2028 || cp == 0x2029) continue;
-    utf8::Append(piece, cp);
+    text.insert(at + inserted, s.substr(from, i - from));
+    inserted += i - from;
     ++count;
   }
-  if (piece.empty()) return;
-  text.insert(at, piece);
-  caret_ = at + piece.size();
-  Changed();
+  caret_ = at + inserted;
+  return inserted > 0;
+}
+
+void InputField::Insert(std::string_view s) {
+  if (InsertClean(s)) Changed();
 }
 
 void InputField::Backspace() {

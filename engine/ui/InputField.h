@@ -63,6 +63,8 @@ class InputField : public Selectable {
  private:
   void Changed();
   void EndEdit();
+  /// Inserts the clean part of s at the caret, up to the limit, without reporting; true if anything went in.
+  bool InsertClean(std::string_view s);
   bool focused_ = false;
   size_t caret_ = 0;
   std::string text_before_edit_;

@@ -31,6 +31,7 @@ class Toggle : public Selectable {
   // ---- interface system use
   /// Reports a state written straight into isOn since the last report.
   void ReportFieldChange();
+  bool hasUnreportedChange() const { return reported_ != isOn; }
 
   void Awake() override;
   void OnEnable() override;

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderContext.h"
@@ -26,6 +29,21 @@
 #include "engine/ui/UiPainter.h"
 
 namespace engine {
+namespace {
+
+// What a control's hooks run is game code; a failure there ends that one action, never the frame.
+template <class F>
+void Guard(const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("interface ") + what + " stopped: " + e.what());
+  } catch (...) {
+    Log::Error(std::string("interface ") + what + " stopped");
+  }
+}
+
+}  // namespace
 
 UiSystem& UiSystem::Get() {
   static UiSystem system;
@@ -170,7 +188,8 @@ void UiSystem::ProcessInput(std::span<const Pointer> pointers) {
   scratch_.clear();
   for (Selectable* s : UiLists::selectables.items()) scratch_.push_back(s);
   for (const Ref<Selectable>& r : scratch_) {
-    if (auto* t = dynamic_cast<Toggle*>(r.get())) t->ReportFieldChange();
+    if (auto* t = dynamic_cast<Toggle*>(r.get()); t && t->hasUnreportedChange())
+      Guard("switch change", [t] { t->ReportFieldChange(); });
   }
 
   std::array<bool, kMaxPointers> listed{};
@@ -196,7 +215,7 @@ void UiSystem::ProcessInput(std::span<const Pointer> pointers) {
 
 void UiSystem::PointerPressed(const Pointer& p, Capture& cap) {
   const Handler h = Resolve(Raycast(p.reference));
-  if (InputField* f = focused_.get(); f && h.selectable != f) f->DeactivateInputField();
+  if (InputField* f = focused_.get(); f && h.selectable != f) Guard("end of editing", [f] { f->DeactivateInputField(); });
   EventSystem* es = EventSystem::current();
   if (h.joystick) {
     cap.active = true;
@@ -208,8 +227,11 @@ void UiSystem::PointerPressed(const Pointer& p, Capture& cap) {
     cap.active = true;
     cap.selectable = h.selectable;
     h.selectable->SetPointerPressed(true);
-    if (es) es->SetSelectedGameObject(h.selectable->gameObject());
-    h.selectable->OnPointerDown();
+    Selectable* s = h.selectable;
+    Guard("press", [es, s] {
+      if (es) es->SetSelectedGameObject(s->gameObject());
+      s->OnPointerDown();
+    });
     return;
   }
   // A press on nothing that can be selected takes the selection away, as on any desktop interface.
@@ -223,7 +245,8 @@ void UiSystem::PointerReleased(const Pointer& p, Capture& cap, bool click) {
   if (j && j->pointerId() >= 0) j->EndDrag();
   if (!s) return;
   s->SetPointerPressed(false);
-  if (click && s->IsInteractable() && Resolve(Raycast(p.reference)).selectable == s) s->OnPointerClick();
+  if (click && s->IsInteractable() && Resolve(Raycast(p.reference)).selectable == s)
+    Guard("click", [s] { s->OnPointerClick(); });
 }
 
 void UiSystem::UpdateHover(std::span<const Pointer> pointers) {
@@ -237,9 +260,8 @@ void UiSystem::UpdateHover(std::span<const Pointer> pointers) {
   }
   Selectable* now = known ? Resolve(Raycast(at)).selectable : nullptr;
   Selectable* before = hovered_.get();
-  if (now == before) return;
-  if (before) before->SetHovered(false);
-  if (now) now->SetHovered(true);
+  if (before && before != now) before->SetHovered(false);
+  if (now) now->SetHovered(true);  // again each frame: a control switched off and on forgets it
   hovered_ = now;
 }
 
@@ -260,7 +282,8 @@ void UiSystem::Navigate() {
                        es->inputActionsPerSecond, d)) {
     const auto& all = UiLists::selectables.items();
     if (Selectable* cur = es->currentSelectable()) {
-      if (Selectable* next = FindSelectable(*cur, d, all)) es->SetSelectedGameObject(next->gameObject());
+      if (Selectable* next = FindSelectable(*cur, d, all))
+        Guard("selection", [es, next] { es->SetSelectedGameObject(next->gameObject()); });
     } else {
       // Nothing selected yet (or the selection was switched off): the first press only picks a start.
       Selectable* pick = nullptr;
@@ -270,13 +293,13 @@ void UiSystem::Navigate() {
       for (size_t i = 0; !pick && i < all.size(); ++i) {
         if (all[i]->IsNavigable()) pick = all[i];
       }
-      if (pick) es->SetSelectedGameObject(pick->gameObject());
+      if (pick) Guard("selection", [es, pick] { es->SetSelectedGameObject(pick->gameObject()); });
     }
   }
 
   if (suppress_submit_ && !Input::GetButton(es->submitButton)) suppress_submit_ = false;
   if (!suppress_submit_ && Input::GetButtonDown(es->submitButton)) {
-    if (Selectable* cur = es->currentSelectable(); cur && cur->IsInteractable()) cur->OnSubmit();
+    if (Selectable* cur = es->currentSelectable(); cur && cur->IsInteractable()) Guard("submit", [cur] { cur->OnSubmit(); });
   }
 }
 
@@ -286,7 +309,10 @@ void UiSystem::HandleEvent(const SDL_Event& e) {
   UiSystem& s = Get();
   switch (e.type) {
     case SDL_TEXTINPUT:
-      if (InputField* f = s.focused_.get()) f->Insert(std::string_view(e.text.text, strnlen(e.text.text, sizeof e.text.text)));
+      if (InputField* f = s.focused_.get()) {
+        const std::string_view typed(e.text.text, strnlen(e.text.text, sizeof e.text.text));
+        Guard("typing", [f, typed] { f->Insert(typed); });
+      }
       break;
     case SDL_KEYDOWN:
       s.HandleKey(e);
@@ -308,7 +334,11 @@ void UiSystem::HandleEvent(const SDL_Event& e) {
 
 void UiSystem::HandleKey(const SDL_Event& e) {
   InputField* f = focused_.get();
-  if (!f) return;
+  if (f) Guard("typing", [this, f, &e] { EditKey(*f, e); });
+}
+
+void UiSystem::EditKey(InputField& field, const SDL_Event& e) {
+  InputField* f = &field;
   switch (e.key.keysym.sym) {
     case SDLK_BACKSPACE: f->Backspace(); break;
     case SDLK_DELETE: f->DeleteForward(); break;

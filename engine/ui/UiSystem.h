@@ -102,6 +102,7 @@ class UiSystem final : public WorldSystem {
   void UpdateHover(std::span<const Pointer> pointers);
   void Navigate();
   void HandleKey(const SDL_Event& e);
+  void EditKey(InputField& field, const SDL_Event& e);
 
   std::vector<Canvas*> sorted_;
   std::vector<Hit> hits_;

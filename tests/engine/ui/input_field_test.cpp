@@ -91,6 +91,9 @@ TEST_F(InputFieldTest, TypingEditsAtTheCaretAndEnterEndsTheEdit) {
 
 TEST_F(InputFieldTest, EscapeRestoresTheTextAndAClickElsewhereEndsTheEdit) {
   field->SetText("7");
+  EXPECT_EQ(changes, 1);
+  field->SetText("7");
+  EXPECT_EQ(changes, 1);
   ClickField();
   Type("89");
   EXPECT_EQ(field->text, "789");
@@ -154,6 +157,39 @@ TEST_F(InputFieldTest, NavigationAndSubmitWaitWhileTyping) {
   field->interactable = false;
   ClickField();
   EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(InputFieldTest, TheCaretBlinksAfterTheTextBeforeIt) {
+  ClickField();
+  Type("12");
+  Key(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  const float before_caret = shown->MeasureWidth("1");
+  int shown_frames = 0, hidden_frames = 0;
+  for (int frame = 0; frame < 50; ++frame) {  // one second of real time
+    Step();
+    RecordingPainter painter;
+    Ui().Draw(painter);
+    const RecordingPainter::Call* caret = nullptr;
+    const RecordingPainter::Call* background = nullptr;
+    for (const auto& c : painter.calls) {
+      if (c.kind == RecordingPainter::Call::Fill && c.color == field->caretColor) caret = &c;
+      if (c.kind == RecordingPainter::Call::Fill && c.rect == Rect{100, 100, 400, 60}) background = &c;
+    }
+    if (!caret) {
+      ++hidden_frames;
+      continue;
+    }
+    ++shown_frames;
+    EXPECT_NEAR(caret->rect.x, 110 + before_caret, 0.5f);  // the text's rect starts at 110
+    EXPECT_NEAR(caret->rect.h, shown->LineHeight(), 0.5f);
+    EXPECT_LT(background, caret);  // over the field
+  }
+  EXPECT_GT(shown_frames, 15);
+  EXPECT_GT(hidden_frames, 15);
+  Key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  RecordingPainter painter;
+  Ui().Draw(painter);
+  for (const auto& c : painter.calls) EXPECT_FALSE(c.kind == RecordingPainter::Call::Fill && c.color == field->caretColor);
 }
 
 }  // namespace

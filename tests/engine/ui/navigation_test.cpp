@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "engine/ui/Navigation.h"
@@ -270,6 +271,23 @@ TEST_F(NavigationTest, TheTopMostGraphicTakesThePressAndPanelsBlockWhatIsBehindT
   MouseButton(false, 130, 130);
   Step();
   EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(NavigationTest, AFailingClickHandlerEndsOnlyItsOwnAction) {
+  Button* a = MakeButton(canvas, "a", 100, 100);
+  a->onClick.AddListener([] { throw std::runtime_error("broken handler"); });
+  int later = 0;  // Updates of the frame still run after the failure
+  struct Counter : Component {
+    int* n;
+    void Update() override { ++*n; }
+  };
+  GameObject::Create("Counter")->AddComponent<Counter>()->n = &later;
+  Step();
+  MouseButton(true, 120, 120);
+  MouseButton(false, 120, 120);
+  Step();
+  EXPECT_EQ(later, 2);
+  EXPECT_NE(Log::Captured().find("broken handler"), std::string::npos);
 }
 
 TEST_F(NavigationTest, TheSelectionHookRunsOnEveryChangeOfSelection) {
