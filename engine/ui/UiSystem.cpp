@@ -327,6 +327,10 @@ void UiSystem::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_LEAVE) s.hover_known_ = false;
       break;
+    case SDL_RENDER_DEVICE_RESET:
+      // Every texture of the renderer is lost; the lines are rasterised again at the next draw.
+      Text::ForgetAllTextures();
+      break;
     default:
       break;
   }

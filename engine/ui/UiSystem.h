@@ -44,7 +44,8 @@ class UiSystem final : public WorldSystem {
   static void Uninstall();
 
   /// Takes one SDL event (call it for every event, next to InputSystem::HandleEvent): text input and editing
-  /// keys go to the focused input field, mouse motion drives hover. Other events are ignored.
+  /// keys go to the focused input field, mouse motion drives hover, a lost render device has the text
+  /// rasterised again. Other events are ignored.
   static void HandleEvent(const SDL_Event& e);
   /// Where the 16:9 picture lies in the window (window pixels), for mouse hover positions. Until told
   /// otherwise the picture is 1920x1080 at the origin.
