@@ -19,6 +19,7 @@ class Canvas : public Component {
 
   /// True when no parent object holds a canvas (this one lays out and draws its tree).
   bool IsRoot() const;
+  /// Increases with every enabling: the tie-break of canvases with equal sorting orders.
   uint64_t enableSerial() const { return enable_serial_; }
 
   void OnEnable() override;
