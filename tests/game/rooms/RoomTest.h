@@ -1,0 +1,72 @@
+#pragma once
+// Shared set-up of the room mechanism tests: the start scene's game manager and audio manager (kept in the
+// room: the menu never loads), then a fixture room of tests/fixtures/game/rooms/.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/app/Harness.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/audio/Audio_manager.h"
+#include "game/core/GameManager.h"
+#include "game/core/save/SaveSystem.h"
+#include "tests/game/GameTestBase.h"
+
+namespace game {
+
+class RoomTest : public GameTestBase {
+ protected:
+  void SetUp() override {
+    GameTestBase::SetUp();
+    BootStartScene();
+    if (HasFatalFailure()) return;
+    gm = GameManager::instance.get();
+    gm->StopAllRoutines();  // stay here: the start scene would go to the menu a second later
+    gm->plataforma = platform::windows;
+    audio = Audio();
+    ASSERT_NE(audio, nullptr);
+  }
+
+  /// Loads a fixture room (a file name under tests/fixtures/game/rooms/); its set-up runs at once.
+  void LoadRoom(const std::string& file) {
+    ASSERT_TRUE(engine::Harness::LoadScene(std::string(PORCELAIN_FIXTURES_DIR) + "/game/rooms/" + file)) << file;
+  }
+
+  static engine::GameObject* Find(const char* name) {
+    engine::GameObject* go = engine::World::Get().Find(name);
+    EXPECT_NE(go, nullptr) << name;
+    return go;
+  }
+  template <class T>
+  static T* FindComponent(const char* name) {
+    engine::GameObject* go = Find(name);
+    T* c = go ? go->GetComponent<T>() : nullptr;
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+
+  /// The save written since the last ForgetSave(), if any.
+  static bool SaveWritten() { return std::filesystem::exists(SaveSystem::Path()); }
+  static void ForgetSave() {
+    std::error_code ec;
+    std::filesystem::remove(SaveSystem::Path(), ec);
+  }
+  /// Progress flag i as the save file holds it (false without a readable save).
+  static bool SavedFlag(int i) {
+    const LoadResult r = SaveSystem::LoadData();
+    return r.data && static_cast<size_t>(i) < r.data->events_done.size() && r.data->events_done[static_cast<size_t>(i)];
+  }
+
+  /// Silences every effect, so a test sees only what plays after this.
+  void SilenceEffects() {
+    for (size_t i = 0; i < audio->effect_sounds.size(); ++i) audio->Stop(static_cast<int>(i));
+  }
+  bool Playing(int n) const { return audio->IsPlaying(n); }
+
+  GameManager* gm = nullptr;
+  Audio_manager* audio = nullptr;
+};
+
+}  // namespace game
