@@ -7,6 +7,7 @@
 #include "engine/app/Harness.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -17,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/SO_Item.h"
 #include "game/player/PlayerItemDoll.h"
+#include "game/ui/UI_Level.h"
 #include "game/player/player_hazard.h"
 #include "tests/game/player/PlayerRoom.h"
 
@@ -246,8 +248,14 @@ TEST_F(PlayerStateTest, DeathLeavesTheLightAndTwoBloodEffectsWhereSheFell) {
   GameObject* light = player->light_obj.get();
   const engine::Vector3 light_at = light->transform().position();
 
+  GameObject* screen = gm->ui_level_current->die_screen.get();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(screen->activeSelf());
+
   player->Dead();
   EXPECT_FALSE(player->gameObject()->activeSelf());
+  EXPECT_TRUE(screen->activeSelf());
+  EXPECT_FALSE(gm->paused);  // death neither pauses nor saves
   EXPECT_EQ(light->transform().parent(), nullptr);
   EXPECT_EQ(light->transform().position(), light_at);
   EXPECT_TRUE(light->activeInHierarchy());
@@ -279,6 +287,16 @@ TEST_F(PlayerStateTest, DeathLeavesTheLightAndTwoBloodEffectsWhereSheFell) {
   for (GameObject* b : blood) EXPECT_FALSE(b->GetComponent<engine::ParticleSystem2D>()->isPlaying());
 }
 
+TEST_F(PlayerStateTest, DeathInARoomWithoutAnInterfaceStillTakesHerAway) {
+  engine::Log::SetCapture(50);
+  engine::World::Get().DestroyImmediate(Find("LevelUI"));
+  ASSERT_EQ(gm->ui_level_current.get(), nullptr);
+  player->Dead();
+  EXPECT_FALSE(player->gameObject()->activeSelf());
+  EXPECT_NE(engine::Log::Captured().find("death screen"), std::string::npos);
+  engine::Log::SetCapture(0);
+}
+
 TEST_F(PlayerStateTest, HazardKillsOnlyWhatIsTaggedPlayer) {
   auto* spikes = Find("Spikes")->GetComponent<player_hazard>();
   // Her feet touch the area first as she walks in; only her body counts.
@@ -308,6 +326,7 @@ TEST_F(PlayerStateTest, HazardKillsOnlyWhatIsTaggedPlayer) {
   ASSERT_TRUE(Harness::StepUntil([&] { return !player->gameObject()->activeSelf(); }, 3.0));
   EXPECT_GT(player->transform().position().x, 4.5f);
   EXPECT_LT(player->transform().position().x, 6.0f);
+  EXPECT_TRUE(gm->ui_level_current->die_screen->activeSelf());
 }
 
 }  // namespace
