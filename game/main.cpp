@@ -1,2 +1,22 @@
-// The game starts here; the full start-up comes with the engine app layer.
-int main() { return 0; }
+// Porcelain: the program. The engine runs the frame; the game tells it where its save lives, which
+// platform it plays as, and what its data lint must know.
+#include "engine/app/App.h"
+#include "engine/core/Paths.h"
+#include "game/core/GameManager.h"
+#include "game/core/save/SaveSystem.h"
+#include "game/lint/GameLint.h"
+
+int main(int argc, char** argv) {
+  engine::GameHooks hooks;
+  hooks.on_folders_ready = [] { game::SaveSystem::SetFolder(engine::Paths::PersistentDataPath()); };
+  hooks.on_platform = [](const std::string& name) {
+    game::platform p = game::platform::windows;
+    if (name == "android") p = game::platform::android;
+    else if (name == "ios") p = game::platform::ios;
+    else if (name == "mac") p = game::platform::mac;
+    game::GameManager::SetPlatformOverride(p);
+  };
+  hooks.lint_limits = game::GameLintLimits;
+  hooks.lint_extra = game::GameLintExtra;
+  return engine::RunApp(argc, argv, hooks);
+}

@@ -1,0 +1,34 @@
+#include "game/areas/Door.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/Reflect.h"
+#include "engine/physics/Collision2D.h"
+#include "game/audio/Audio_manager.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+PORCELAIN_COMPONENT(Door) {
+  t.Field("index_event_key_needed", &Door::index_event_key_needed).Index("flag");
+  t.Field("index_event_door", &Door::index_event_door).Index("flag");
+  t.Field("trigger", &Door::trigger);
+}
+
+void Door::Awake() {
+  if (GM().Flag(index_event_door)) gameObject()->SetActive(false);
+  anim = GetComponent<engine::Animator>();
+}
+
+void Door::OnCollisionEnter2D(const engine::Collision2D& collision) {
+  if (!collision.gameObject() || !collision.gameObject()->CompareTag("Player")) return;
+  GameManager& gm = GM();
+  if (!gm.Flag(index_event_key_needed)) return;
+  PlaySfx(14);
+  gm.SetFlag(index_event_door, true);
+  if (engine::GameObject* t = trigger.get()) t->SetActive(false);
+  if (engine::Animator* a = anim.get()) a->SetTrigger("open");
+  gm.SaveData();
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/areas/Key.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/data/Reflect.h"
+#include "engine/physics/Collider2D.h"
+#include "game/areas/AreaData.h"
+#include "game/audio/Audio_manager.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+PORCELAIN_COMPONENT(Key) {
+  t.Field("index_event", &Key::index_event).Index("flag");
+  t.Field("index_from_pool", &Key::index_from_pool).Index("pool");
+}
+
+void Key::Awake() {
+  if (GM().Flag(index_event)) gameObject()->SetActive(false);
+}
+
+void Key::OnTriggerEnter2D(engine::Collider2D* other) {
+  if (!other->gameObject()->CompareTag("Player")) return;
+  GameManager& gm = GM();
+  PlaySfx(13);
+  gm.SetFlag(index_event, true);
+  gm.SaveData();
+  const engine::Vector3 p = transform().position();
+  if (AreaData* area = gm.current_area_data.get()) area->SpawnFromPool(index_from_pool, p.xy());
+  gameObject()->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#include "game/lint/GameLint.h"
+
+#include <map>
+#include <set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/platform/Settings.h"
+#include "game/audio/Audio_manager.h"
+#include "game/core/GameManager.h"
+#include "game/core/SO_Item.h"
+
+namespace game {
+namespace {
+
+template <class T>
+T* FindInStaging() {
+  std::vector<T*> found;
+  for (engine::GameObject* root : engine::World::Get().stagingScene().roots) root->GetComponentsInChildren<T>(found, true);
+  return found.empty() ? nullptr : found.front();
+}
+
+void DropStaging() {
+  engine::World& w = engine::World::Get();
+  while (!w.stagingScene().roots.empty()) w.DestroyImmediate(w.stagingScene().roots.back());
+}
+
+}  // namespace
+
+engine::LintLimits GameLintLimits(std::vector<std::string>& errors) {
+  engine::LintLimits lim;
+  lim.unchecked.push_back("pool");  // checked per room below
+  const engine::SceneEntry* start = engine::World::Get().FindBuildEntry(0);
+  if (!start) {
+    errors.push_back("build.json: there is no start scene (build index 0)");
+    return lim;
+  }
+  engine::SceneLoadResult r = engine::SceneLoader::LoadIntoStaging(start->path);
+  if (!r.ok) {
+    errors.push_back(start->path + ": the start scene does not load, so no list sizes are known");
+    DropStaging();
+    return lim;
+  }
+  if (const GameManager* gm = FindInStaging<GameManager>()) {
+    lim.sizes["flag"] = static_cast<long long>(gm->events.size());
+    lim.sizes["value"] = static_cast<long long>(gm->events_int.size());
+    lim.sizes["item"] = static_cast<long long>(gm->all_items.size());
+    for (size_t i = 0; i < gm->all_items.size(); ++i) {
+      if (gm->all_items[i] && gm->all_items[i]->index != static_cast<int>(i))
+        errors.push_back(start->path + ": all_items/" + std::to_string(i) + ": item \"" + gm->all_items[i]->key +
+                         "\" says index " + std::to_string(gm->all_items[i]->index));
+    }
+  } else {
+    errors.push_back(start->path + ": the start scene holds no GameManager");
+  }
+  if (const Audio_manager* am = FindInStaging<Audio_manager>()) {
+    lim.sizes["sound"] = static_cast<long long>(am->effect_sounds.size());
+    lim.sizes["music"] = static_cast<long long>(am->background_sounds.size());
+  } else {
+    errors.push_back(start->path + ": the start scene holds no Audio_manager");
+  }
+  DropStaging();
+  return lim;
+}
+
+void GameLintExtra(const std::vector<engine::IndexUse>& uses, std::vector<std::string>& errors) {
+  ItemCatalogue::All(&errors);
+  engine::Settings::LoadLinks(errors);
+
+  CheckRoomPools(uses, errors);
+}
+
+}  // namespace game
