@@ -10,9 +10,11 @@ struct Registry {
   std::vector<bool> live{false};
 };
 
+// Never destroyed: objects still alive when the program ends (templates, persistent objects) unregister
+// from their destructors after every other static may be gone.
 Registry& Reg() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry;
+  return *r;
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 namespace engine {
 
 World& World::Get() {
-  static World w;
-  return w;
+  // Never destroyed, for the same reason as the object registry: the order of static destructors at exit
+  // is not ours to choose. The app resets the world before it returns.
+  static World* w = new World;
+  return *w;
 }
 
 World::World()
