@@ -1,0 +1,189 @@
+// The level interface's registration, its controller shortcuts, the camera zoom, the inventory and the
+// menu panels. The text box lives in UI_LevelTextBox.cpp.
+#include "game/ui/UI_Level.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/Reflect.h"
+#include "engine/input/Input.h"
+#include "engine/render/FollowCamera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "game/audio/Audio_manager.h"
+#include "game/core/GameManager.h"
+#include "game/ui/ItemObject.h"
+
+namespace game {
+
+PORCELAIN_COMPONENT(UI_Level) {
+  t.Field("jstick", &UI_Level::jstick);
+  t.Field("humo_transition", &UI_Level::humo_transition);
+  t.Field("action_button", &UI_Level::action_button);
+  t.Field("t_box", &UI_Level::t_box);
+  t.Field("buttons", &UI_Level::buttons);
+  t.Field("tmp_gui", &UI_Level::tmp_gui);
+  t.Field("die_screen", &UI_Level::die_screen);
+  t.Field("inventario", &UI_Level::inventario);
+  t.Field("items", &UI_Level::items);
+  t.Field("is_writing", &UI_Level::is_writing);
+  t.Field("default_col", &UI_Level::default_col);
+  t.Field("group", &UI_Level::group);
+  t.Field("button2", &UI_Level::button2);
+  t.Field("ret_menu", &UI_Level::ret_menu);
+  t.Field("house", &UI_Level::house);
+  t.Field("xbox_g", &UI_Level::xbox_g);
+  t.Field("sprite_changer", &UI_Level::sprite_changer);
+
+  // Controls of the interface and room events bind these.
+  t.MethodFn<std::string>("WriteText", [](UI_Level& ui, std::string s) { ui.WriteText(s); });
+  t.MethodFn<std::string>("WriteTextNon", [](UI_Level& ui, std::string s) { ui.WriteTextNon(s); });
+  t.MethodFn<std::string>("WriteSentences", [](UI_Level& ui, std::string s) { ui.WriteSentences(s); });
+  t.Method("DisableTextBox", &UI_Level::DisableTextBox);
+  t.Method("TypingSound", &UI_Level::TypingSound);
+  t.Method("CallActionButtonSound", &UI_Level::CallActionButtonSound);
+  t.Method("AddCamera", &UI_Level::AddCamera);
+  t.Method("ReduceCamera", &UI_Level::ReduceCamera);
+  t.Method("ActivateInventario", &UI_Level::ActivateInventario);
+  t.Method("ActiveOptionsMenu", &UI_Level::ActiveOptionsMenu);
+  t.Method("UnactiveObj", &UI_Level::UnactiveObj);
+  t.Method("UnactiveRetMenu", &UI_Level::UnactiveRetMenu);
+  t.Method("GoToMainMenu", &UI_Level::GoToMainMenu);
+}
+
+namespace {
+
+constexpr int kFlagZoomedIn = 39;
+constexpr float kZoomedInSize = 3.5f;
+constexpr float kZoomedOutSize = 4.0f;
+constexpr float kZoomSpeed = 3.0f;  // orthographic size per second of game time
+
+constexpr int kSoundPanel = 2;
+constexpr int kSoundZoomIn = 30;
+constexpr int kSoundZoomOut = 31;
+
+void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
+  if (engine::GameObject* g = go.get()) g->SetActive(shown);
+}
+
+bool IsTouchPlatform(platform p) { return p == platform::android || p == platform::ios; }
+
+// The size may overshoot its target by one step; the other button's guard reads the overshoot as "at rest".
+engine::Routine ZoomOut(engine::Ref<engine::FollowCamera> cam) {
+  while (cam && cam->orthographicSize < kZoomedOutSize) {
+    cam->orthographicSize += kZoomSpeed * engine::Time::deltaTime();
+    co_await engine::WaitForFixedUpdate();
+  }
+}
+
+engine::Routine ZoomIn(engine::Ref<engine::FollowCamera> cam) {
+  while (cam && cam->orthographicSize > kZoomedInSize) {
+    cam->orthographicSize -= kZoomSpeed * engine::Time::deltaTime();
+    co_await engine::WaitForFixedUpdate();
+  }
+}
+
+}  // namespace
+
+const std::string& PickLanguage(const std::string& spanish, const std::string& english, const std::string& italian) {
+  static const std::string none;
+  switch (GM().language_) {
+    case Language::spanish: return spanish;
+    case Language::english: return english;
+    case Language::italian: return italian;
+  }
+  return none;
+}
+
+void UI_Level::OnEnable() {
+  GameManager& gm = GM();
+  gm.ui_level_current = this;
+  engine::GameObject* smoke = humo_transition.get();
+  if (smoke) smoke->SetActive(true);
+  gm.humo_anim = smoke ? smoke->GetComponent<engine::Animator>() : nullptr;
+}
+
+void UI_Level::Update() {
+  if (engine::Input::GetButtonDown("R1")) AddCamera();
+  if (engine::Input::GetButtonDown("L1")) ReduceCamera();
+  const engine::GameObject* panel = inventario.get();
+  if (panel && panel->activeSelf() && engine::Input::GetButtonDown("XButton")) GoToMainMenu();
+}
+
+void UI_Level::AddCamera() {
+  GameManager& gm = GM();
+  engine::FollowCamera* cam = gm.camera_vitual.get();
+  if (!cam || cam->orthographicSize > kZoomedInSize) return;
+  gm.SetFlag(kFlagZoomedIn, false);
+  StartRoutine(ZoomOut(cam));
+  PlaySfx(kSoundZoomOut);
+}
+
+void UI_Level::ReduceCamera() {
+  GameManager& gm = GM();
+  engine::FollowCamera* cam = gm.camera_vitual.get();
+  if (!cam || cam->orthographicSize < kZoomedOutSize) return;
+  gm.SetFlag(kFlagZoomedIn, true);
+  StartRoutine(ZoomIn(cam));
+  PlaySfx(kSoundZoomIn);
+}
+
+void UI_Level::ActivateInventario() {
+  GameManager& gm = GM();
+  engine::GameObject* panel = inventario.get();
+  if (!panel) {
+    engine::Log::Error("UI_Level: no inventory panel (inventario) is set");
+    return;
+  }
+  PlaySfx(kSoundPanel);
+  const bool touch = IsTouchPlatform(gm.plataforma);
+  const bool windows = gm.plataforma == platform::windows;
+  if (panel->activeSelf()) {
+    panel->SetActive(false);
+    if (touch) SetShown(house, false);
+    if (windows) SetShown(xbox_g, false);
+    gm.paused = false;
+    return;
+  }
+  if (touch) SetShown(house, true);
+  if (windows) SetShown(xbox_g, true);
+  gm.paused = true;
+  for (const auto& slot : items) {
+    if (ItemObject* s = slot.get()) s->gameObject()->SetActive(false);
+  }
+  panel->SetActive(true);
+  // More held items than slots is a fault of the room data; the panel shows what fits rather than
+  // failing half-open with the player frozen.
+  if (gm.player_items.size() > items.size()) {
+    engine::Log::Error("UI_Level: " + std::to_string(gm.player_items.size()) + " items held but only " +
+                       std::to_string(items.size()) + " inventory slots");
+  }
+  for (size_t i = 0; i < gm.player_items.size() && i < items.size(); ++i) {
+    ItemObject* s = items[i].get();
+    if (!s) continue;
+    s->SetItem(gm.player_items[i]);
+    s->gameObject()->SetActive(true);
+  }
+}
+
+void UI_Level::ActiveOptionsMenu(engine::GameObject* menu) {
+  PlaySfx(kSoundPanel);
+  if (menu) menu->SetActive(!menu->activeSelf());
+}
+
+void UI_Level::UnactiveObj(engine::GameObject* menu) {
+  if (menu) menu->SetActive(false);
+}
+
+void UI_Level::UnactiveRetMenu() { SetShown(ret_menu, false); }
+
+void UI_Level::GoToMainMenu() {
+  GameManager& gm = GM();
+  gm.stop_playtime = true;
+  gm.paused = false;
+  gm.ChangeScene(1);
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#pragma once
+/// The in-level interface of a room: joystick and action button, the text box with its typewriter,
+/// the inventory, the death screen, the menu panels and the smoke transition.
+///
+/// Typing runs as a routine on this component at one character (one code point) per physics step; the
+/// first character is added during the call. The table of what each operation pauses, shows and hides
+/// is in the text-box documentation of the design.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/data/EventHook.h"
+
+namespace engine {
+class Button;
+class Joystick;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class ItemObject;
+
+class UI_Level : public engine::Component {
+ public:
+  engine::Ref<engine::Joystick> jstick;
+  engine::Ref<engine::GameObject> humo_transition;
+  engine::Ref<engine::Button> action_button;
+  engine::Ref<engine::GameObject> t_box;
+  engine::Ref<engine::GameObject> buttons;
+  engine::Ref<engine::Text> tmp_gui;
+  engine::Ref<engine::GameObject> die_screen;
+  engine::Ref<engine::GameObject> inventario;
+  std::vector<engine::Ref<ItemObject>> items;
+  bool is_writing = false;
+  engine::Color default_col;
+  engine::Ref<engine::GameObject> group;
+  engine::Ref<engine::GameObject> button2;
+  engine::Ref<engine::GameObject> ret_menu;
+  engine::Ref<engine::GameObject> house;
+  engine::Ref<engine::GameObject> xbox_g;
+  engine::EventHook sprite_changer;
+
+  void OnEnable() override;
+  void Update() override;
+  /// A room unloaded while a text still had to release the player (she died or left mid-narration) must
+  /// not leave the next room with her frozen: the release happens here instead.
+  void OnDestroy() override;
+
+  // ---- text box ----
+  void WriteText(const std::string& sentence);
+  void WriteText(const std::string& sentence, engine::Color col);
+  void WriteTextNon(const std::string& sentence);
+  void WriteTextNonStop(const std::string& sentence, engine::Color col);
+  void WriteSentences(const std::string& phrase);
+  void WriteSentences(const std::string& phrase, engine::Color col);
+  void WriteSentences(const std::vector<std::string>& current_list, float time_per_sentence);
+  void WriteSentences(const std::vector<std::string>& current_list, float time_per_sentence,
+                      const engine::EventHook& evento);
+  void DisableTextBox();
+  void TypingSound();
+  void CallActionButtonSound();
+
+  // ---- level interface ----
+  void AddCamera();
+  void ReduceCamera();
+  void ActivateInventario();
+  void ActiveOptionsMenu(engine::GameObject* menu);
+  void UnactiveObj(engine::GameObject* menu);
+  void UnactiveRetMenu();
+  void GoToMainMenu();
+
+ private:
+  friend struct TextBoxRoutines;
+  int pending_releases_ = 0;  ///< typing routines still due to clear GameManager.paused
+};
+
+/// Picks the text of the current language from three parallel versions; empty for a language outside 0..2.
+const std::string& PickLanguage(const std::string& spanish, const std::string& english, const std::string& italian);
+
+}  // namespace game

@@ -1,0 +1,184 @@
+// The level interface's text box: the typewriter shared by every write operation, and the timings of each.
+//
+// A character is one code point of the UTF-8 text, so "ñ" or "è" types in one physics step like "n". Each
+// routine keeps its own copy of the text; the caller's string may go away at once.
+#include <algorithm>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
+#include "game/audio/Audio_manager.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UI_Level.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kSoundTyping = 4;
+constexpr int kSoundActionButton = 1;
+constexpr double kPhraseHoldSeconds = 1.2;
+constexpr double kDisableBoxSeconds = 1.0;
+
+void ShowBox(UI_Level& ui, bool shown) {
+  if (engine::GameObject* box = ui.t_box.get()) box->SetActive(shown);
+}
+
+// Empties the text, keeping room for what will be typed so the typing steps never allocate.
+void ClearText(UI_Level& ui, size_t room) {
+  if (engine::Text* t = ui.tmp_gui.get()) {
+    t->text.clear();
+    t->text.reserve(room);
+  }
+}
+
+void SetColour(UI_Level& ui, const engine::Color& col) {
+  if (engine::Text* t = ui.tmp_gui.get()) t->color = col;
+}
+
+// Appends the code point that starts at byte i (a malformed byte goes on its own) and sounds the typing;
+// returns where the next one starts.
+size_t TypeOne(UI_Level& ui, std::string_view s, size_t i) {
+  size_t next = i;
+  char32_t cp = 0;
+  engine::utf8::Decode(s, next, cp);
+  if (engine::Text* t = ui.tmp_gui.get()) t->text.append(s.data() + i, next - i);
+  ui.TypingSound();
+  return next;
+}
+
+engine::Routine TypePhrase(UI_Level* ui, std::string s) {
+  for (size_t i = 0; i < s.size();) {
+    i = TypeOne(*ui, s, i);
+    co_await engine::WaitForFixedUpdate();
+  }
+  co_await engine::WaitForSeconds(kPhraseHoldSeconds);
+  ShowBox(*ui, false);
+}
+
+engine::Routine HideBoxAfterRealSecond(UI_Level* ui) {
+  co_await engine::WaitForSecondsRealtime(kDisableBoxSeconds);
+  ShowBox(*ui, false);
+}
+
+// Typing runs as a routine of this component; on a disabled interface it could never finish and would
+// leave the player frozen, so the text is refused up front.
+bool CanType(const UI_Level& ui, const char* what) {
+  if (ui.isActiveAndEnabled()) return true;
+  engine::Log::Error(std::string("UI_Level.") + what + ": the level interface is not active; text not shown");
+  return false;
+}
+
+}  // namespace
+
+// The routines that end by releasing the player keep count, so OnDestroy knows when a release was cut short.
+struct TextBoxRoutines {
+  static engine::Routine TypeSingle(UI_Level* ui, std::string s, bool release_pause) {
+    if (release_pause) ++ui->pending_releases_;
+    for (size_t i = 0; i < s.size();) {
+      i = TypeOne(*ui, s, i);
+      co_await engine::WaitForFixedUpdate();
+    }
+    ui->is_writing = false;
+    if (release_pause) {
+      --ui->pending_releases_;
+      GM().paused = false;
+    }
+  }
+
+  static engine::Routine TypeSequence(UI_Level* ui, std::vector<std::string> list, float time_per_sentence,
+                                      engine::EventHook evento) {
+    ++ui->pending_releases_;
+    size_t longest = 0;
+    for (const std::string& s : list) longest = std::max(longest, s.size());
+    for (const std::string& s : list) {
+      ClearText(*ui, longest);
+      ShowBox(*ui, true);
+      for (size_t i = 0; i < s.size();) {
+        i = TypeOne(*ui, s, i);
+        co_await engine::WaitForFixedUpdate();
+      }
+      co_await engine::WaitForSeconds(time_per_sentence);
+    }
+    ShowBox(*ui, false);
+    --ui->pending_releases_;
+    GM().paused = false;
+    evento.Invoke();
+  }
+};
+
+void UI_Level::WriteText(const std::string& sentence) { WriteText(sentence, default_col); }
+
+void UI_Level::WriteText(const std::string& sentence, engine::Color col) {
+  if (!CanType(*this, "WriteText")) return;
+  GM().paused = true;
+  SetColour(*this, col);
+  is_writing = true;
+  ClearText(*this, sentence.size());
+  StartRoutine(TextBoxRoutines::TypeSingle(this, sentence, true));
+}
+
+void UI_Level::WriteTextNon(const std::string& sentence) {
+  if (!CanType(*this, "WriteTextNon")) return;
+  GM().paused = false;
+  SetColour(*this, default_col);
+  is_writing = true;
+  ClearText(*this, sentence.size());
+  StartRoutine(TextBoxRoutines::TypeSingle(this, sentence, true));
+}
+
+void UI_Level::WriteTextNonStop(const std::string& sentence, engine::Color col) {
+  if (!CanType(*this, "WriteTextNonStop")) return;
+  SetColour(*this, col);
+  is_writing = true;
+  ClearText(*this, sentence.size());
+  StartRoutine(TextBoxRoutines::TypeSingle(this, sentence, false));
+}
+
+void UI_Level::WriteSentences(const std::string& phrase) { WriteSentences(phrase, default_col); }
+
+void UI_Level::WriteSentences(const std::string& phrase, engine::Color col) {
+  if (!CanType(*this, "WriteSentences")) return;
+  ClearText(*this, phrase.size());
+  SetColour(*this, col);
+  ShowBox(*this, true);
+  StartRoutine(TypePhrase(this, phrase));
+}
+
+void UI_Level::WriteSentences(const std::vector<std::string>& current_list, float time_per_sentence) {
+  WriteSentences(current_list, time_per_sentence, engine::EventHook{});
+}
+
+void UI_Level::WriteSentences(const std::vector<std::string>& current_list, float time_per_sentence,
+                              const engine::EventHook& evento) {
+  if (!CanType(*this, "WriteSentences")) return;
+  SetColour(*this, default_col);
+  // A hook's copy keeps only its configured calls; the routine must also run the caller's listeners.
+  engine::EventHook hook(evento);
+  hook.listeners = evento.listeners;
+  StartRoutine(TextBoxRoutines::TypeSequence(this, current_list, time_per_sentence, std::move(hook)));
+}
+
+void UI_Level::DisableTextBox() {
+  if (!isActiveAndEnabled()) {
+    ShowBox(*this, false);
+    return;
+  }
+  StartRoutine(HideBoxAfterRealSecond(this));
+}
+
+void UI_Level::OnDestroy() {
+  if (pending_releases_ > 0 && GameManager::instance) GM().paused = false;
+  pending_releases_ = 0;
+}
+
+void UI_Level::TypingSound() {
+  Audio_manager* audio = Audio();
+  if (audio && !audio->IsPlaying(kSoundTyping)) audio->Play(kSoundTyping);
+}
+
+void UI_Level::CallActionButtonSound() { PlaySfx(kSoundActionButton); }
+
+}  // namespace game
