@@ -216,6 +216,16 @@ TEST_F(TextBoxTest, DisableTextBoxHidesTheBoxAfterOneRealSecondWhileTypingGoesOn
   engine::Time::SetTimeScale(1);
 }
 
+TEST_F(TextBoxTest, ASwitchedOffInterfaceRefusesTextRatherThanFreezingThePlayerForGood) {
+  // Its typing routine could never run, so nothing would ever clear the pause it set.
+  ui->SetEnabled(false);
+  gm->paused = false;
+  ui->WriteText("never typed");
+  EXPECT_FALSE(gm->paused);
+  EXPECT_FALSE(ui->is_writing);
+  ui->SetEnabled(true);
+}
+
 TEST_F(TextBoxTest, TheActionButtonSoundIsSoundOne) {
   StopSounds();
   ui->CallActionButtonSound();
