@@ -1,0 +1,86 @@
+#include "game/rooms/clock/ClockWinder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/Reflect.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/audio/Audio_manager.h"
+#include "game/core/GameManager.h"
+
+namespace game {
+
+PORCELAIN_COMPONENT_BASE(ClockWinder, AreaEvent) {
+  t.Field("hand", &ClockWinder::hand);
+  t.Field("degrees_per_second", &ClockWinder::degrees_per_second);
+  t.Field("use_sound", &ClockWinder::use_sound);
+  t.Field("sound", &ClockWinder::sound).Index("sound");
+  t.Method("TurnHand", &ClockWinder::TurnHand);
+}
+
+namespace {
+
+constexpr int kFlagClockSolved = 49;
+constexpr float kMarkerStep = 30;
+// A hand this close to a marker stands on it: the next press goes to the marker after.
+constexpr float kOnMarker = 0.5f;
+// Queued presses never ask for a whole turn or more, so a marker is never skipped over unread.
+constexpr float kMostAhead = 330;
+
+// Clockwise degrees from 12 to the hand's current pointing, in [0, 360).
+float ClockwiseFromTwelve(float body_degrees) {
+  float c = std::fmod(-body_degrees, 360.0f);
+  if (c < 0) c += 360;
+  return c;
+}
+
+}  // namespace
+
+void ClockWinder::TurnHand() {
+  if (!activable) return;
+  if (GM().Flag(kFlagClockSolved)) return;
+  engine::Rigidbody2D* body = hand.get();
+  if (!body || !body->isInWorld()) {
+    engine::Log::Error("ClockWinder on '" + gameObject()->name() + "': no hand body in the world to turn");
+    return;
+  }
+  const float now = body->rotation();
+  if (turning_) {
+    // Clockwise is towards smaller angles.
+    if (now - (target_ - kMarkerStep) >= kMostAhead + kOnMarker) return;
+    target_ -= kMarkerStep;
+  } else {
+    const float c = ClockwiseFromTwelve(now);
+    const float next = kMarkerStep * (std::floor((c + kOnMarker) / kMarkerStep) + 1);
+    target_ = now - (next - c);
+    turning_ = true;
+  }
+  if (use_sound) PlaySfx(sound);
+}
+
+void ClockWinder::FixedUpdate() {
+  if (!turning_) return;
+  engine::Rigidbody2D* body = hand.get();
+  // A hand that solved the clock on its way belongs to its motor from now on.
+  if (!body || !body->isInWorld() || GM().Flag(kFlagClockSolved)) {
+    turning_ = false;
+    return;
+  }
+  const float now = body->rotation();
+  const float left = target_ - now;  // negative while turning clockwise
+  const float step = std::max(degrees_per_second, 1.0f) * engine::Time::deltaTime();
+  if (-left <= step) {
+    body->MoveRotation(target_);
+    turning_ = false;
+  } else {
+    body->MoveRotation(now - step);
+  }
+}
+
+// A room left mid-turn forgets the turn; the hand stays where it got to.
+void ClockWinder::OnDisable() { turning_ = false; }
+
+}  // namespace game
