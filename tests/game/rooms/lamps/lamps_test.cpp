@@ -37,7 +37,7 @@ class LampRoom : public RoomTest {
     blue_events = FindComponent<Area2Events>("BlueTrigger");
     red_events = FindComponent<Area2Events>("RedTrigger");
     yellow_events = FindComponent<Area2Events>("YellowTrigger");
-    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(puzzle && beam && capsule && blue && red && yellow && blue_events && red_events && yellow_events);
     StepFrames(1);  // the first frame: set-up, the girl enters the blue lamp's area
     for (Area2Events* e : {blue_events, red_events, yellow_events}) e->activable = true;
     SilenceEffects();
