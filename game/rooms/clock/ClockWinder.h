@@ -21,7 +21,7 @@ class ClockWinder : public AreaEvent {
   engine::Ref<engine::Rigidbody2D> hand;  ///< the hand's body (dynamic, on its hinge, motor off)
   float degrees_per_second = 120;          ///< turning speed: a marker every quarter second by default
   bool use_sound = true;
-  int sound = 25;                          ///< effect played at each press that turns the hand
+  int sound = 35;                          ///< effect played at each press that turns the hand (a creak)
 
   /// One press of the action input. Does nothing while not activable or once the clock is solved.
   void TurnHand();

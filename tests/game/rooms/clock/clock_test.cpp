@@ -24,7 +24,7 @@ namespace game {
 namespace {
 
 constexpr int kFlagSolved = 49, kFlagKey = 2;
-constexpr int kSolved = 12, kChime = 36, kWind = 25;
+constexpr int kSolved = 12, kChime = 36, kWind = 35;
 
 int FromRoman(const std::string& s) {
   for (int v = 1; v <= 12; ++v)
