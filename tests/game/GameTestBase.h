@@ -3,6 +3,7 @@
 // folder per test, and a game manager built from the real start scene's data.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -22,7 +23,7 @@ namespace game {
 class GameTestBase : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Log::SetQuiet(true);
+    engine::Log::SetQuiet(std::getenv("PORCELAIN_TEST_LOG") == nullptr);  // set it to see the log
     engine::Harness::Boot();
     SaveSystem::SetFolder(engine::Paths::PersistentDataPath());
     SaveSystem::SetSyncToDisk(false);

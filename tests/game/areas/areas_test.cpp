@@ -1,0 +1,182 @@
+// Entering a room, leaving it, doors and keys: what a room entry saves, where she appears, and that taken
+// keys and opened doors stay so across visits.
+#include <gtest/gtest.h>
+
+#include "engine/app/Harness.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/areas/AreaData.h"
+#include "game/areas/ChangeScene.h"
+#include "game/areas/Door.h"
+#include "game/areas/Key.h"
+#include "game/audio/Audio_manager.h"
+#include "game/player/Player.h"
+#include "tests/game/GameTestBase.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kRoom = PORCELAIN_FIXTURES_DIR "/game/areas/room.json";
+
+class AreasTest : public GameTestBase {
+ protected:
+  void SetUp() override {
+    GameTestBase::SetUp();
+    BootStartScene();
+    StepSeconds(1.1);  // past the start scene's switch to the menu
+    // Rooms of this test stand at build indices 2 and 3.
+    auto list = engine::World::Get().buildList();
+    list.push_back({2, kRoom, "Room"});
+    list.push_back({3, kRoom, "Next room"});
+    engine::World::Get().SetBuildList(list);
+    Audio()->background_sounds.at(2);  // the room's piece exists
+  }
+
+  void Enter(InstanceDirPlayerPos side) {
+    GM().instance_pos = side;
+    ASSERT_TRUE(engine::Harness::LoadBuildIndex(2));
+  }
+
+  Player* Girl() { return GM().current_player.get(); }
+  engine::Vector3 GirlPos() { return Girl()->transform().position(); }
+  void Walk(float h, float v, double seconds) {
+    engine::Harness::SetAxis("Horizontal", h);
+    engine::Harness::SetAxis("Vertical", v);
+    StepSeconds(seconds);
+    engine::Harness::SetAxis("Horizontal", 0);
+    engine::Harness::SetAxis("Vertical", 0);
+  }
+};
+
+TEST_F(AreasTest, EntrySidePlacesAndTurnsHerAndTheSaveRecordsIt) {
+  struct Case {
+    InstanceDirPlayerPos side;
+    engine::Vector2 at, look;
+  };
+  const Case cases[] = {
+      {InstanceDirPlayerPos::up, {0, 3}, {0, -1}},
+      {InstanceDirPlayerPos::down, {0, -4}, {0, 1}},
+      {InstanceDirPlayerPos::left, {-6, 0}, {1, 0}},
+      {InstanceDirPlayerPos::right, {6, 0}, {-1, 0}},
+  };
+  for (const Case& c : cases) {
+    Enter(c.side);
+    EXPECT_EQ(GirlPos().xy(), c.at) << static_cast<int>(c.side);
+    EXPECT_EQ(GM().player_dir_look, c.look);
+    EXPECT_EQ(GM().last_scene, 2);
+    LoadResult saved = SaveSystem::LoadData();
+    ASSERT_EQ(saved.status, LoadStatus::Loaded);
+    EXPECT_EQ(saved.data->index_room, 2);
+    EXPECT_EQ(saved.data->pos, static_cast<int>(c.side));
+    EXPECT_EQ(saved.data->look_dir, (std::vector<float>{c.look.x, c.look.y}));
+    EXPECT_EQ(GM().current_area_data.get(), engine::World::Get().FindObjectOfType<AreaData>());
+  }
+}
+
+TEST_F(AreasTest, NewGameAppearsOnTheSetUpObjectKeepingHerFacing) {
+  GM().player_dir_look = {0, 0};
+  Enter(InstanceDirPlayerPos::neutral);
+  EXPECT_EQ(GirlPos().xy(), engine::Vector2(1, 1));
+  EXPECT_EQ(GM().player_dir_look, engine::Vector2(0, 0));
+  EXPECT_EQ(GM().dir_player, DirPlayerLook::up);
+}
+
+TEST_F(AreasTest, PoolIsARingOfRestartedCopiesAndAnUnknownPoolGivesNothing) {
+  Enter(InstanceDirPlayerPos::neutral);
+  AreaData* area = GM().current_area_data.get();
+  const size_t objects_before = engine::World::Get().objectCount();
+  engine::GameObject* a = area->SpawnFromPool(0, {1, 2});
+  engine::GameObject* b = area->SpawnFromPool(0, {3, 4});
+  engine::GameObject* c = area->SpawnFromPool(0, {5, 6}, 90);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(c, a);
+  EXPECT_TRUE(c->activeSelf());
+  EXPECT_EQ(c->transform().position(), engine::Vector3(5, 6, 0));
+  EXPECT_FLOAT_EQ(c->transform().eulerAngles().z, 90);
+  EXPECT_EQ(area->SpawnFromPool(7, {0, 0}), nullptr);
+  EXPECT_EQ(engine::World::Get().objectCount(), objects_before);
+}
+
+TEST_F(AreasTest, SameMusicKeepsPlayingAcrossRooms) {
+  Enter(InstanceDirPlayerPos::neutral);
+  engine::AudioSource* music = Audio()->GetAudioSource();
+  ASSERT_TRUE(music->isPlaying());
+  StepSeconds(2.0);
+  const float position = music->time();
+  EXPECT_GT(position, 1.5f);
+  Enter(InstanceDirPlayerPos::left);  // the same piece: not restarted
+  EXPECT_GE(music->time(), position);
+}
+
+TEST_F(AreasTest, PassageFiresOnceRecordsItsFlagAndLoadsTheNextRoomHalfARealSecondLater) {
+  Enter(InstanceDirPlayerPos::right);
+  auto* passage = engine::World::Get().Find("Passage")->GetComponent<ChangeScene>();
+  // She stands at (6, 0); the passage begins at 7. Walk in, out and in again.
+  Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({7.4f, 0});
+  StepFrames(2);
+  EXPECT_TRUE(passage->done);
+  EXPECT_TRUE(GM().Flag(9));
+  Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({5, 0});
+  StepFrames(2);
+  Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({7.4f, 0});
+  engine::Time::SetTimeScale(0);  // the transition counts real time
+  StepSeconds(0.4);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
+  StepSeconds(0.2);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 3);
+  EXPECT_EQ(GM().instance_pos, InstanceDirPlayerPos::left);
+  engine::Time::SetTimeScale(1);
+  EXPECT_EQ(GirlPos().xy(), engine::Vector2(-6, 0));
+  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[9]);  // saved by the next room's entry
+}
+
+TEST_F(AreasTest, LockedDoorDoesNothingWithoutItsKeyAndOpensForGoodWithIt) {
+  Enter(InstanceDirPlayerPos::up);  // (0, 3), just below the door
+  const auto saved_before = std::filesystem::last_write_time(SaveSystem::Path());
+  Walk(0, 1, 0.5);
+  EXPECT_FALSE(GM().Flag(4));
+  const float blocked_at = GirlPos().y;  // her feet against the door, her middle a little above them
+  Walk(0, 1, 0.5);
+  EXPECT_NEAR(GirlPos().y, blocked_at, 0.02f);
+  EXPECT_LT(blocked_at, 4.2f);
+  EXPECT_FALSE(Audio()->IsPlaying(14));
+  EXPECT_EQ(std::filesystem::last_write_time(SaveSystem::Path()), saved_before);
+
+  GM().SetFlag(2, true);  // the key
+  Walk(0, -1, 0.2);
+  Walk(0, 1, 0.5);
+  EXPECT_TRUE(GM().Flag(4));
+  EXPECT_TRUE(Audio()->IsPlaying(14));
+  EXPECT_FALSE(engine::World::Get().Find("Block"));
+  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[4]);
+
+  Enter(InstanceDirPlayerPos::up);
+  EXPECT_EQ(engine::World::Get().Find("Door"), nullptr);  // gone on the next visit
+}
+
+TEST_F(AreasTest, TakenKeyStaysTakenAfterDeathAndRestart) {
+  Enter(InstanceDirPlayerPos::neutral);  // (1, 1)
+  engine::GameObject* key = engine::World::Get().Find("Key");
+  ASSERT_NE(key, nullptr);
+  Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({0, -2});
+  StepFrames(2);
+  EXPECT_TRUE(GM().Flag(2));
+  EXPECT_FALSE(key->activeSelf());
+  EXPECT_TRUE(Audio()->IsPlaying(13));
+  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[2]);
+  {
+    int shown = 0;
+    for (const auto& go : engine::World::Get().allObjects())
+      if (go->name() == "Sparkle" && go->activeSelf()) ++shown;
+    EXPECT_EQ(shown, 1);  // the pool's effect where the key was
+  }
+  Girl()->Dead();
+  GM().RestartLevel();
+  StepFrames(1);
+  EXPECT_EQ(engine::World::Get().Find("Key"), nullptr);
+}
+
+}  // namespace
+}  // namespace game
