@@ -109,7 +109,13 @@ void UI_Level::Update() {
   if (engine::Input::GetButtonDown("R1")) AddCamera();
   if (engine::Input::GetButtonDown("L1")) ReduceCamera();
   const engine::GameObject* panel = inventario.get();
-  if (panel && panel->activeSelf() && engine::Input::GetButtonDown("XButton")) GoToMainMenu();
+  if (panel && panel->activeSelf() && engine::Input::GetButtonDown("XButton")) {
+    GoToMainMenu();
+    return;
+  }
+  // Keyboard and controller reach the inventory through a button of their own; while a text or a panel
+  // holds the player still, it only closes.
+  if (panel && engine::Input::GetButtonDown("YButton") && (panel->activeSelf() || !GM().paused)) ActivateInventario();
 }
 
 void UI_Level::AddCamera() {

@@ -189,6 +189,20 @@ TEST_F(LevelInterfaceTest, XButtonWithTheInventoryOpenGoesToTheMainMenuWithPlayT
   EXPECT_EQ(gm->seg + 60 * gm->min, seconds) << "the clock stopped";
 }
 
+TEST_F(LevelInterfaceTest, KeyboardAndControllerOpenAndCloseTheInventoryButNotOverAText) {
+  engine::Harness::PressButton("YButton");
+  EXPECT_TRUE(ui->inventario->activeSelf());
+  EXPECT_TRUE(gm->paused);
+  StepFrames(1);  // the button comes up
+  engine::Harness::PressButton("YButton");
+  EXPECT_FALSE(ui->inventario->activeSelf());
+  EXPECT_FALSE(gm->paused);
+  gm->paused = true;  // a text or a panel holds her
+  StepFrames(1);
+  engine::Harness::PressButton("YButton");
+  EXPECT_FALSE(ui->inventario->activeSelf());
+}
+
 TEST_F(LevelInterfaceTest, PanelsOpenAndCloseAndTheReturnMenuLeadsToTheMainMenu) {
   StopSounds();
   ui->ActiveOptionsMenu(ui->ret_menu.get());
