@@ -1,0 +1,27 @@
+#include "game/ui/menu/InputButtonHook.h"
+
+#include "engine/core/Time.h"
+#include "engine/data/Reflect.h"
+#include "engine/input/Input.h"
+
+namespace game {
+
+PORCELAIN_COMPONENT(InputButtonHook) {
+  t.Field("buttons", &InputButtonHook::buttons);
+  t.Field("arm_after", &InputButtonHook::arm_after);
+  t.Field("onPressed", &InputButtonHook::onPressed);
+}
+
+void InputButtonHook::Start() { armed_at_ = engine::Time::realtimeSinceStartup() + arm_after; }
+
+void InputButtonHook::Update() {
+  if (engine::Time::realtimeSinceStartup() < armed_at_) return;
+  for (const std::string& b : buttons) {
+    if (engine::Input::GetButtonDown(b)) {
+      onPressed.Invoke();
+      return;
+    }
+  }
+}
+
+}  // namespace game

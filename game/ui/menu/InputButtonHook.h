@@ -1,0 +1,27 @@
+#pragma once
+/// Runs a hook when one of a few named input buttons goes down (the credits' skip: "AButton" or
+/// "XButton"), once the screen has been up for a moment, so a press meant for the screen before it
+/// does not also act here.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/data/EventHook.h"
+
+namespace game {
+
+class InputButtonHook : public engine::Component {
+ public:
+  std::vector<std::string> buttons;  ///< input button names
+  float arm_after = 0.5f;            ///< seconds of real time after Start during which presses are ignored
+  engine::EventHook onPressed;
+
+  void Start() override;
+  /// Runs onPressed at most once per frame, however many of the buttons went down together.
+  void Update() override;
+
+ private:
+  double armed_at_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+/// A marker on menu buttons; enabling it changes nothing.
+#include "engine/core/Component.h"
+
+namespace game {
+
+class UnPaintButton : public engine::Component {
+ public:
+  void OnEnable() override {}
+};
+
+}  // namespace game

@@ -1,0 +1,315 @@
+// What the menu's controls do, pressed the way a player presses them: new game and continue, the
+// developer's jump, the language, the options panel and its switches, the links and quitting.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/platform/QuitRequest.h"
+#include "engine/render/PostProcessLayer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/save/SaveSystem.h"
+#include "game/core/save/SaveValidation.h"
+#include "game/online/PlayGames_Manager.h"
+#include "game/ui/menu/UIOptions.h"
+#include "game/ui/menu/UI_SelectLanguage.h"
+#include "tests/game/ui/menu/MenuTestBase.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kButtons = "MenuCanvas/Front/Buttons";
+constexpr const char* kPanel = "MenuCanvas/OptionsPanel";
+
+class MenuActionsTest : public MenuTest {
+ protected:
+  static UIOptions* Options() { return Get<UIOptions>("Menu"); }
+  static UI_SelectLanguage* Select() { return Get<UI_SelectLanguage>("Menu"); }
+  static engine::Button* MenuButton(const char* name) { return Get<engine::Button>(std::string(kButtons) + "/" + name); }
+
+  /// What the save file on disk says now.
+  static GameData ReadSave() {
+    const GameManager& gm = GM();
+    SaveLimits limits;
+    limits.flag_count = gm.events.size();
+    limits.value_count = gm.events_int.size();
+    limits.item_count = gm.all_items.size();
+    LoadResult r = SaveSystem::LoadData(limits);
+    EXPECT_EQ(r.status, LoadStatus::Loaded);
+    return r.data ? *r.data : GameData{};
+  }
+};
+
+TEST_F(MenuActionsTest, NewGameResetsThenLoadsTheFirstRoomAndContinueLoadsTheSavedOne) {
+  // A game in progress: the player was last in room 4 with a flag set and ten minutes played.
+  BootToMenu(platform::windows, [](GameManager& gm) {
+    gm.last_scene = 4;
+    gm.SetFlag(0, true);
+    gm.min = 10;
+  });
+  // New game is the first selected control: the controller's A submits it.
+  engine::Harness::PressButton("AButton");
+  EXPECT_EQ(ActiveBuildIndex(), 2);
+  GameManager& gm = GM();
+  EXPECT_EQ(gm.last_scene, 2);
+  EXPECT_FALSE(gm.Flag(0));
+  EXPECT_EQ(ReadSave().index_room, 2);
+  EXPECT_FALSE(ReadSave().events_done.at(0));
+  StepSeconds(2.0);
+  EXPECT_GE(gm.seg, 2) << "the play-time counter runs";
+
+  // Back to the menu and Continue: the saved room, which after the reset is the first one.
+  ASSERT_TRUE(engine::Harness::LoadBuildIndex(1));
+  StepFrames(1);
+  MenuButton("Continue")->Press();
+  StepFrames(1);
+  EXPECT_EQ(ActiveBuildIndex(), 2);
+}
+
+TEST_F(MenuActionsTest, ContinueLoadsTheSavedRoomWithoutResetting) {
+  BootToMenu(platform::windows, [](GameManager& gm) {
+    gm.last_scene = 4;
+    gm.SetFlag(0, true);
+  });
+  MenuButton("Continue")->Press();
+  StepFrames(1);
+  EXPECT_EQ(ActiveBuildIndex(), 4);
+  EXPECT_TRUE(GM().Flag(0));
+}
+
+TEST_F(MenuActionsTest, ContinueOnAFreshInstallLoadsTheFirstRoom) {
+  BootToMenu(platform::windows);
+  MenuButton("Continue")->Press();
+  StepFrames(1);
+  EXPECT_EQ(ActiveBuildIndex(), 2);
+}
+
+struct JumpCase {
+  const char* typed;
+  std::optional<int> loads;  // the build index loaded, or none (the menu stays)
+  const char* log;           // what the log says when the menu stays
+};
+
+TEST_F(MenuActionsTest, DeveloperJumpLoadsATypedIndexAndStaysInTheMenuOtherwise) {
+  const JumpCase cases[] = {
+      {" 4 ", 4, nullptr},
+      {"+4", 4, nullptr},
+      {"-1", std::nullopt, "build index -1 is not in the scene list"},
+      {"4x", std::nullopt, "\"4x\" is not a whole build index"},
+      {"", std::nullopt, "\"\" is not a whole build index"},
+      {"99999999999", std::nullopt, "\"99999999999\" is not a whole build index"},
+      {"7", std::nullopt, "build index 7 is not in the scene list"},
+  };
+  for (const JumpCase& c : cases) {
+    SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+    Restart();
+    BootToMenu(platform::windows, [](GameManager& gm) { gm.developer_mode = true; });
+    Get<engine::InputField>("MenuCanvas/Front/DeveloperJump")->SetText(c.typed);
+    engine::Log::ClearCaptured();
+    MenuButton("Continue")->Press();
+    StepFrames(1);
+    if (c.loads) {
+      EXPECT_EQ(ActiveBuildIndex(), *c.loads);
+      EXPECT_EQ(GM().last_scene, *c.loads);
+      continue;
+    }
+    EXPECT_EQ(ActiveBuildIndex(), 1);
+    EXPECT_EQ(GM().last_scene, 2) << "a refused jump keeps the room to continue in";
+    EXPECT_TRUE(Logged(c.log)) << engine::Log::Captured();
+    // The menu stays usable: a good number typed next goes through.
+    Get<engine::InputField>("MenuCanvas/Front/DeveloperJump")->SetText("4");
+    MenuButton("Continue")->Press();
+    StepFrames(1);
+    EXPECT_EQ(ActiveBuildIndex(), 4);
+  }
+}
+
+TEST_F(MenuActionsTest, ChoosingALanguageReloadsTheMenuInIt) {
+  BootToMenu(platform::windows);
+  ASSERT_EQ(Get<engine::Text>(std::string(kButtons) + "/NewGame/Label")->text, "Nuova partita");
+  struct Case {
+    const char* badge;
+    Language language;
+    const char* new_game;
+  };
+  for (const Case c : {Case{"Spanish", Language::spanish, "Nueva partida"}, Case{"English", Language::english, "New game"},
+                       Case{"Italian", Language::italian, "Nuova partita"}}) {
+    SCOPED_TRACE(c.badge);
+    Get<engine::Button>(std::string("MenuCanvas/Front/Languages/") + c.badge)->Press();
+    StepFrames(2);
+    EXPECT_EQ(ActiveBuildIndex(), 1);
+    EXPECT_EQ(GM().language_, c.language);
+    EXPECT_EQ(Get<engine::Text>(std::string(kButtons) + "/NewGame/Label")->text, c.new_game);
+  }
+}
+
+TEST_F(MenuActionsTest, SetIdiomaRefusesANumberThatIsNoLanguage) {
+  BootToMenu(platform::windows);
+  Select()->SetIdioma(3);
+  EXPECT_EQ(GM().language_, Language::italian);
+  EXPECT_TRUE(Logged("3 is not a language"));
+}
+
+TEST_F(MenuActionsTest, OptionsPanelCallsOnCloseOnceOnCloseAndNeverOnOpen) {
+  BootToMenu(platform::windows);
+  int closes = 0;
+  Options()->onClose.AddListener([&] { ++closes; });
+  engine::GameObject* panel = Obj(kPanel);
+  ASSERT_FALSE(panel->activeSelf());
+
+  Options()->ActiveMenuOpciones();
+  EXPECT_TRUE(panel->activeInHierarchy());
+  EXPECT_EQ(closes, 0);
+  Options()->ActiveMenuOpciones();
+  EXPECT_FALSE(panel->activeInHierarchy());
+  EXPECT_EQ(closes, 1);
+  Options()->ActiveMenuOpciones();
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(MenuActionsTest, OptionsButtonOpensThePanelAndBackReturnsToTheMenu) {
+  BootToMenu(platform::windows);
+  engine::EventSystem* es = engine::EventSystem::current();
+  MenuButton("Options")->Press();
+  StepFrames(1);
+  EXPECT_TRUE(Obj(kPanel)->activeInHierarchy());
+  EXPECT_FALSE(Obj("MenuCanvas/Front")->activeSelf()) << "the panel has the screen to itself";
+  EXPECT_EQ(es->currentSelectedGameObject(), Obj(std::string(kPanel) + "/PostProcessing"));
+  // The sign-in row belongs to the phone build's game services.
+  EXPECT_FALSE(Obj(std::string(kPanel) + "/PlayGames")->activeInHierarchy());
+
+  // XButton (Escape) closes it like the Back button.
+  engine::Harness::PressButton("XButton");
+  EXPECT_FALSE(Obj(kPanel)->activeInHierarchy());
+  EXPECT_TRUE(Obj("MenuCanvas/Front")->activeInHierarchy());
+  EXPECT_EQ(es->currentSelectedGameObject(), Obj(std::string(kButtons) + "/Options"));
+
+  MenuButton("Options")->Press();
+  Get<engine::Button>(std::string(kPanel) + "/Back")->Press();
+  EXPECT_FALSE(Obj(kPanel)->activeInHierarchy());
+  EXPECT_TRUE(Obj("MenuCanvas/Front")->activeInHierarchy());
+}
+
+TEST_F(MenuActionsTest, ActiveOptionsMenuFlipsAPanelWithTheItsSound) {
+  BootToMenu(platform::windows);
+  engine::GameObject* panel = Obj(kPanel);
+  Audio()->Stop(2);
+  Select()->ActiveOptionsMenu(panel);
+  EXPECT_TRUE(panel->activeInHierarchy());
+  EXPECT_TRUE(Audio()->IsPlaying(2));
+  Select()->ActiveOptionsMenu(panel);
+  EXPECT_FALSE(panel->activeInHierarchy());
+}
+
+TEST_F(MenuActionsTest, SwitchesChangeTheOptionsAtOnceAndSaveThem) {
+  BootToMenu(platform::windows);
+  MenuButton("Options")->Press();
+  StepFrames(1);
+  GameManager& gm = GM();
+  ASSERT_TRUE(gm.postproccesing_active);
+  auto* postpro = Get<engine::Toggle>(std::string(kPanel) + "/PostProcessing");
+  auto* anim = Get<engine::Toggle>(std::string(kPanel) + "/Animations");
+
+  // The controller's A on the selected switch flips it.
+  Audio()->Stop(1);
+  engine::Harness::PressButton("AButton");
+  EXPECT_FALSE(postpro->isOn);
+  EXPECT_FALSE(gm.postproccesing_active);
+  EXPECT_FALSE(Get<engine::PostProcessLayer>("Camera")->enabled());
+  EXPECT_FALSE(Get<engine::PostProcessVolume>("PostProcessing")->enabled());
+  EXPECT_TRUE(Audio()->IsPlaying(1));
+  EXPECT_FALSE(ReadSave().postprocess);
+
+  // SetOn flips a switch as a click would, so its hook runs.
+  Options()->SetOn(anim);
+  EXPECT_FALSE(anim->isOn);
+  EXPECT_FALSE(gm.Flag(33));
+  EXPECT_FALSE(ReadSave().events_done.at(33));
+  Options()->SetOn(postpro);
+  EXPECT_TRUE(gm.postproccesing_active);
+  EXPECT_TRUE(Get<engine::PostProcessLayer>("Camera")->enabled());
+  EXPECT_TRUE(ReadSave().postprocess);
+}
+
+struct LinkCase {
+  Language language;
+  platform p;
+  const char* discord;  // the setting OpenDiscordGlobal opens
+  const char* store;    // the setting OpenAllGamePages opens
+};
+
+TEST_F(MenuActionsTest, LinksOpenTheirSettingByLanguageAndPlatform) {
+  const LinkCase cases[] = {
+      {Language::italian, platform::windows, "discord_english", "store_desktop"},
+      {Language::spanish, platform::mac, "discord_spanish", "store_desktop"},
+      {Language::english, platform::android, "discord_english", "store_android"},
+      {Language::spanish, platform::ios, "discord_spanish", "store_ios"},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.store);
+    Restart();
+    BootToMenu(c.p, [&](GameManager& gm) { gm.language_ = c.language; });
+    Options()->OpenDiscordGlobal();
+    Options()->OpenAllGamePages();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], engine::Settings::Link(c.discord));
+    EXPECT_EQ(opened[1], engine::Settings::Link(c.store));
+  }
+}
+
+TEST_F(MenuActionsTest, EveryLinkControlOpensAnHttpsAddressFromTheSettings) {
+  BootToMenu(platform::windows);
+  MenuButton("Options")->Press();
+  StepFrames(1);
+  const char* links[] = {"Instagram", "Twitter", "TikTok", "Facebook", "YouTube", "Linktree", "Discord", "MoreGames"};
+  for (const char* l : links) Get<engine::Button>(std::string(kPanel) + "/" + l)->Press();
+  Select()->OpenLinkTree();
+  Select()->OpenDiscordLinkSpanish();
+  Select()->OpenDiscordLinkEnglish();
+  const char* expected[] = {"instagram", "twitter",         "tiktok",          "facebook",       "youtube", "linktree",
+                            "discord_english", "store_desktop", "linktree", "discord_spanish", "discord_english"};
+  ASSERT_EQ(opened.size(), std::size(expected));
+  for (size_t i = 0; i < opened.size(); ++i) {
+    EXPECT_EQ(opened[i], engine::Settings::Link(expected[i])) << expected[i];
+    EXPECT_EQ(opened[i].rfind("https://", 0), 0u) << opened[i];
+  }
+}
+
+TEST_F(MenuActionsTest, SignInAndAchievementsChangeNothingOffAndroid) {
+  BootToMenu(platform::windows);
+  auto* status = Get<engine::Text>(std::string(kPanel) + "/Status");
+  Options()->InitializeGooglePlay();
+  Options()->ShowLogros();
+  EXPECT_EQ(status->text, "");
+  EXPECT_EQ(PlayGames_Manager::instance->status(), "");
+  EXPECT_TRUE(Logged("Loading Achievements"));
+}
+
+TEST_F(MenuActionsTest, QuitAsksTheApplicationToEnd) {
+  BootToMenu(platform::windows);
+  engine::QuitRequest::Clear();
+  MenuButton("Quit")->Press();
+  EXPECT_TRUE(engine::QuitRequest::requested());
+  engine::QuitRequest::Clear();
+}
+
+TEST_F(MenuActionsTest, MouseAndTouchPressTheMenuButtons) {
+  BootToMenu(platform::windows);
+  // Continue sits at the middle of the screen, 616 pixels down, under the title's veil.
+  Click(960, 616);
+  EXPECT_EQ(ActiveBuildIndex(), 2);
+
+  Restart();
+  BootToMenu(platform::android);
+  EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), nullptr)
+      << "a phone starts with nothing highlighted";
+  Tap(960, 616);
+  EXPECT_EQ(ActiveBuildIndex(), 2);
+}
+
+}  // namespace
+}  // namespace game
