@@ -107,6 +107,24 @@ TEST_F(GameManagerTest, FirstLaunchCreatesTheNewGameFileAndGoesToTheMenuAfterOne
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 1);
 }
 
+TEST_F(GameManagerTest, NewGameOptionsReachTheFileWithTheNextSaveDesktopOnPhoneOff) {
+  for (platform p : {platform::windows, platform::mac, platform::android, platform::ios}) {
+    std::filesystem::remove(SaveSystem::Path());
+    GameManager::SetPlatformOverride(p);
+    GameManager* gm = MakeManagerOnly();
+    const bool desktop = p == platform::windows || p == platform::mac;
+    LoadResult first = SaveSystem::LoadData();
+    EXPECT_TRUE(first.data->postprocess);  // the reset's own save comes before the options
+    EXPECT_FALSE(first.data->events_done[33]);
+    gm->SaveData();  // the first room's entry
+    LoadResult next = SaveSystem::LoadData();
+    EXPECT_EQ(next.data->postprocess, desktop) << static_cast<int>(p);
+    EXPECT_EQ(next.data->events_done[33], desktop) << static_cast<int>(p);
+    EXPECT_EQ(engine::Time::targetFrameRate(), p == platform::android ? 30 : 60);
+  }
+  GameManager::SetPlatformOverride(std::nullopt);
+}
+
 TEST_F(GameManagerTest, SaveAndLoadRoundTripKeepsItemOrderAndShorterSavesApplyInPart) {
   GameManager* gm = MakeManagerOnly();
   gm->player_items = {gm->all_items[4], gm->all_items[2]};
