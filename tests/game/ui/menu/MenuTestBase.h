@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,18 @@ class MenuTest : public GameTestBase {
     e.type = SDL_FINGERUP;
     engine::InputSystem::HandleEvent(e);
     engine::Harness::StepFrames(1);
+  }
+
+  /// The error and warning lines of the log, leaving out the one about sounds not generated in this build
+  /// folder (a build step, not data).
+  static std::string Complaints() {
+    std::string out, line;
+    std::istringstream in(engine::Log::Captured());
+    while (std::getline(in, line)) {
+      if (line.find("no generated sounds") != std::string::npos) continue;
+      if (line.find("rror") != std::string::npos || line.find("arning") != std::string::npos) out += line + "\n";
+    }
+    return out;
   }
 
   static bool Logged(const std::string& piece) {

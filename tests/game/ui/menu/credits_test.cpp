@@ -29,9 +29,7 @@ class CreditsTest : public MenuTest {
 
 TEST_F(CreditsTest, LoadsCleanlyKeepsTheEndingMusicAndRollsUp) {
   OpenCredits();
-  const std::string& log = engine::Log::Captured();
-  EXPECT_EQ(log.find("rror"), std::string::npos) << log;
-  EXPECT_EQ(log.find("arning"), std::string::npos) << log;
+  EXPECT_EQ(Complaints(), "");
   EXPECT_EQ(Audio()->GetAudioSource()->clip, Audio()->background_sounds.at(16).clip);
   EXPECT_TRUE(Audio()->GetAudioSource()->isPlaying());
   EXPECT_EQ(Get<engine::Text>("CreditsCanvas/Roll/Thanks")->text, "Grazie per aver giocato");

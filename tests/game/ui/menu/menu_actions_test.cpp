@@ -289,6 +289,19 @@ TEST_F(MenuActionsTest, SignInAndAchievementsChangeNothingOffAndroid) {
   EXPECT_TRUE(Logged("Loading Achievements"));
 }
 
+TEST_F(MenuActionsTest, OnAndroidTheSignInRowReportsOnTheMenusStatusLine) {
+  BootToMenu(platform::android);
+  MenuButton("Options")->Press();
+  StepFrames(1);
+  ASSERT_TRUE(Obj(std::string(kPanel) + "/PlayGames")->activeInHierarchy());
+  auto* status = Get<engine::Text>(std::string(kPanel) + "/Status");
+  // The offline game-services client refuses every sign-in.
+  Get<engine::Button>(std::string(kPanel) + "/PlayGames/SignIn")->Press();
+  EXPECT_EQ(status->text, "Sign Failed");
+  Get<engine::Button>(std::string(kPanel) + "/PlayGames/Achievements")->Press();
+  EXPECT_EQ(status->text, "Loading Achievements");
+}
+
 TEST_F(MenuActionsTest, QuitAsksTheApplicationToEnd) {
   BootToMenu(platform::windows);
   engine::QuitRequest::Clear();

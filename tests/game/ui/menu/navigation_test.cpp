@@ -5,6 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/ui/menu/Node.h"
 #include "game/ui/menu/NodeNavigator.h"
 #include "tests/game/ui/menu/MenuTestBase.h"
@@ -96,6 +97,33 @@ TEST_F(NavigationTest, KeyboardAndControllerMoveTheSelectionAndThePointerWithIt)
   engine::Harness::SetAxis("Vertical", 0);
   StepFrames(1);
   EXPECT_EQ(es->currentSelectedGameObject(), Obj(std::string(kButtons) + "/Options"));
+}
+
+TEST_F(NavigationTest, TheLanguageBadgesAreReachedAndChosenWithoutAMouse) {
+  BootToMenu(platform::windows);
+  engine::EventSystem* es = engine::EventSystem::current();
+  auto push = [](const char* axis, float v) {
+    engine::Harness::SetAxis(axis, v);
+    engine::Harness::StepFrames(1);
+    engine::Harness::SetAxis(axis, 0);
+    engine::Harness::StepFrames(1);
+  };
+  for (int i = 0; i < 4; ++i) push("Vertical", -1);  // past Quit, down to the badges
+  engine::GameObject* badge = es->currentSelectedGameObject();
+  ASSERT_NE(badge, nullptr);
+  ASSERT_EQ(badge->transform().parent()->gameObject(), Obj("MenuCanvas/Front/Languages"));
+  for (int i = 0; i < 3; ++i) push("Horizontal", -1);
+  EXPECT_EQ(es->currentSelectedGameObject(), Obj("MenuCanvas/Front/Languages/Spanish"));
+  push("Horizontal", 1);
+  EXPECT_EQ(es->currentSelectedGameObject(), Obj("MenuCanvas/Front/Languages/English"));
+  ExpectPointerOn(*NodeOf("MenuCanvas/Front/Languages/English"));
+  engine::Harness::PressButton("AButton");
+  StepFrames(1);
+  EXPECT_EQ(GM().language_, Language::english);
+  EXPECT_EQ(ActiveBuildIndex(), 1);
+  EXPECT_EQ(Get<engine::Text>(std::string(kButtons) + "/NewGame/Label")->text, "New game");
+  // The reloaded menu starts on New game again.
+  EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), Obj(std::string(kButtons) + "/NewGame"));
 }
 
 TEST_F(NavigationTest, AMousePressSelectsAndMovesThePointer) {

@@ -2,11 +2,16 @@
 // phone-only objects, and the menu scene itself loading without a single data complaint.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/render/PostProcessLayer.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/save/SaveSystem.h"
 #include "game/online/PlayGames_Manager.h"
 #include "game/ui/menu/UIOptions.h"
 #include "tests/game/ui/menu/MenuTestBase.h"
@@ -17,14 +22,18 @@ namespace {
 constexpr const char* kFront = "MenuCanvas/Front";
 constexpr const char* kPanel = "MenuCanvas/OptionsPanel";
 
-class TitleTest : public MenuTest {};
+class TitleTest : public MenuTest {
+ protected:
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
 
 TEST_F(TitleTest, MenuSceneLoadsAndRunsWithoutAComplaint) {
   BootToMenu(platform::windows);
   StepFrames(10);
-  const std::string& log = engine::Log::Captured();
-  EXPECT_EQ(log.find("rror"), std::string::npos) << log;
-  EXPECT_EQ(log.find("arning"), std::string::npos) << log;
+  EXPECT_EQ(Complaints(), "");
   EXPECT_EQ(ActiveBuildIndex(), 1);
 }
 
@@ -39,15 +48,19 @@ TEST_F(TitleTest, FreshInstallShowsNoMarkerAndTheResetSwitchesOnEveryPlatform) {
   for (const FreshInstall& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.p));
     Restart();
-    BootToMenu(c.p);
+    std::string saved_before;
+    BootToMenu(c.p, [&](GameManager&) { saved_before = ReadFile(SaveSystem::Path()); });
     GameManager& gm = GM();
     EXPECT_EQ(Get<engine::Toggle>(std::string(kPanel) + "/PostProcessing")->isOn, c.switches_on);
     EXPECT_EQ(Get<engine::Toggle>(std::string(kPanel) + "/Animations")->isOn, c.switches_on);
     EXPECT_EQ(gm.postproccesing_active, c.switches_on);
     EXPECT_FALSE(Obj(std::string(kFront) + "/GoodEnding")->activeSelf());
     EXPECT_FALSE(Obj(std::string(kFront) + "/BadEnding")->activeSelf());
-    // Showing the saved state is not a change: the switches' hooks did not run.
+    // Showing the saved state is not a change: the switches' hooks did not run, so nothing was saved
+    // (the reset's option defaults reach the file with the first room's save).
     EXPECT_FALSE(Get<engine::Toggle>(std::string(kPanel) + "/PostProcessing")->hasUnreportedChange());
+    StepFrames(2);
+    EXPECT_EQ(ReadFile(SaveSystem::Path()), saved_before);
     EXPECT_EQ(gm.last_scene, 2);
   }
 }
