@@ -81,6 +81,17 @@ TEST_F(MenuActionsTest, ContinueLoadsTheSavedRoomWithoutResetting) {
   EXPECT_TRUE(GM().Flag(0));
 }
 
+TEST_F(MenuActionsTest, ContinueToARoomMissingFromTheSceneListLeavesTheMenuUsable) {
+  BootToMenu(platform::windows, [](GameManager& gm) { gm.last_scene = 7; });
+  MenuButton("Continue")->Press();
+  StepFrames(1);
+  EXPECT_EQ(ActiveBuildIndex(), 1);
+  EXPECT_TRUE(Logged("scene 7 is not in the scene list")) << engine::Log::Captured();
+  MenuButton("NewGame")->Press();
+  StepFrames(1);
+  EXPECT_EQ(ActiveBuildIndex(), 2);
+}
+
 TEST_F(MenuActionsTest, ContinueOnAFreshInstallLoadsTheFirstRoom) {
   BootToMenu(platform::windows);
   MenuButton("Continue")->Press();
