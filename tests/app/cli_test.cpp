@@ -1,0 +1,88 @@
+// The program as a player or a designer runs it: the data check, a headless run, a bad command line.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string output;
+};
+
+Outcome Porcelain(const std::string& args, const std::string& pref_dir) {
+  const std::string cmd = "PORCELAIN_PREF_PATH='" + pref_dir + "' '" PORCELAIN_BINARY_DIR "/porcelain' " + args + " 2>&1";
+  Outcome r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pref = (std::filesystem::temp_directory_path() / ("porcelain-cli-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(pref);
+  }
+  void TearDown() override { std::filesystem::remove_all(pref); }
+  std::string pref;
+};
+
+TEST_F(CliTest, CheckDataNamesEveryFaultWithItsFileAndJsonPathAndExitsOne) {
+  const Outcome r = Porcelain("--check-data --data '" PORCELAIN_FIXTURES_DIR "/check_data/data'", pref);
+  EXPECT_EQ(r.code, 1) << r.output;
+  const char* expected[] = {
+      "scenes/room.json: /objects/0/components/1/fields/trigger: expected an object, but \"@no_such_object\" names no object",
+      "scenes/room.json: /objects/0/components/1/fields/index_event_door: flag index 5 is outside the list of 1",
+      "scenes/room.json: /objects/1/components/1/fields/index: scene 7 is not in the scene list",
+  };
+  for (const char* e : expected) EXPECT_NE(r.output.find(e), std::string::npos) << "missing: " << e << "\n" << r.output;
+}
+
+TEST_F(CliTest, TheGamesOwnDataIsClean) {
+  const Outcome r = Porcelain("--check-data", pref);
+  EXPECT_EQ(r.code, 0) << r.output;
+}
+
+TEST_F(CliTest, HeadlessRunOfTheStartSceneExitsZeroAndSavesANewGame) {
+  const Outcome r = Porcelain("--headless --frames 100", pref);
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(pref + "/data.vyk")) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(pref + "/porcelain.log"));
+}
+
+TEST_F(CliTest, ABadCommandLineSaysWhatIsWrongAndExitsTwo) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--frames lots", "--frames needs a whole number"},
+      {"--platform psp", "--platform is one of windows, android, ios, mac"},
+      {"--wat", "unknown option \"--wat\""},
+      {"--screenshot x.png", "--screenshot needs --frames N"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Porcelain(c.args, pref);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+TEST_F(CliTest, AMissingDataFolderIsOneClearMessage) {
+  const Outcome r = Porcelain("--headless --frames 1 --data /nonexistent", pref);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("the data folder /nonexistent has no build.json"), std::string::npos) << r.output;
+}
+
+}  // namespace
