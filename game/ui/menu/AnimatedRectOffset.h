@@ -12,6 +12,7 @@ class AnimatedRectOffset : public engine::Component {
  public:
   /// Remembers the scene data's anchored position.
   void Awake() override;
+  /// Moves the rect by the animated position (after the frame's animation, before drawing).
   void LateUpdate() override;
 
  private:

@@ -21,8 +21,6 @@ class AnimatorStateHook : public engine::Component {
   /// Looks once per frame, after animation; runs onReached the first time the state is current.
   void LateUpdate() override;
 
-  bool fired() const { return fired_; }
-
  private:
   bool fired_ = false;
 };

@@ -16,6 +16,7 @@ class InputButtonHook : public engine::Component {
   float arm_after = 0.5f;            ///< seconds of real time after Start during which presses are ignored
   engine::EventHook onPressed;
 
+  /// Starts the arming delay.
   void Start() override;
   /// Runs onPressed at most once per frame, however many of the buttons went down together.
   void Update() override;

@@ -32,15 +32,24 @@ class UIOptions : public engine::Component {
   /// status line, phone objects, ending markers.
   void Awake() override;
 
+  /// The link operations open their setting of data/settings/links.json in the system's browser or
+  /// store; a missing setting or a refusal is one line in the log and the menu goes on.
   void OpenInstagram();
+  /// The maker's Twitter profile.
   void OpenTwitter();
+  /// The maker's TikTok profile.
   void OpenTiktok();
+  /// The maker's Facebook page.
   void OpenFacebook();
+  /// The maker's page of links.
   void OpenLinkTree();
+  /// The maker's video channel.
   void OpenYoutube();
   /// The maker's page in the store of the running platform (desktop store on windows and mac).
   void OpenAllGamePages();
+  /// The invitation to the players' chat server in English.
   void OpenDiscordLinkEnglish();
+  /// The invitation to the players' chat server in Spanish.
   void OpenDiscordLinkSpanish();
   /// The Spanish server for Spanish, the English one for every other language.
   void OpenDiscordGlobal();
@@ -52,7 +61,9 @@ class UIOptions : public engine::Component {
   void ChangeAnimActiv();
   /// Opens the options panel when it is hidden in the hierarchy; otherwise closes it and runs onClose.
   void ActiveMenuOpciones();
+  /// Logs "Loading Achievements" and asks the game services for their achievements screen (android only).
   void ShowLogros();
+  /// Logs the request and asks the game services to initialise and sign in (android only).
   void InitializeGooglePlay();
 };
 

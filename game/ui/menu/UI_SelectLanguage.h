@@ -24,6 +24,7 @@ class UI_SelectLanguage : public engine::Component {
   void Play(int index);
   /// Asks the game manager to load build index index at the end of the frame; nothing is reset or saved.
   void ChangeScene(int index);
+  /// Starts the game manager's play-time counter from the time it holds (saved, or zero after a reset).
   void StartPlayTime();
   /// Continue: loads build index last_scene. In developer mode the number in entry_hack replaces
   /// last_scene first; a text that is not a whole number, or a number that is not in the scene list,
@@ -36,9 +37,13 @@ class UI_SelectLanguage : public engine::Component {
   void ActiveOptionsMenu(engine::GameObject* menu);
   /// Resets the progress for a new game (last_scene 2, saved at once).
   void ResetData();
+  /// Plays sound effect 3.
   void CallAudioSucces();
+  /// The same links as UIOptions' operations of these names.
   void OpenLinkTree();
+  /// The Spanish chat server's invitation.
   void OpenDiscordLinkSpanish();
+  /// The English chat server's invitation.
   void OpenDiscordLinkEnglish();
   /// Asks the application to end after this frame.
   void CloseGame();

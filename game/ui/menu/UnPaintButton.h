@@ -6,6 +6,7 @@ namespace game {
 
 class UnPaintButton : public engine::Component {
  public:
+  /// Does nothing.
   void OnEnable() override {}
 };
 
