@@ -4,9 +4,8 @@
 // measured frames (the goal is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/AllocationCounter.h"
+
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -16,18 +15,6 @@
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -63,7 +50,7 @@ void BM_RoomAnimationFrame(benchmark::State& state) {
   World::Get().Frame(0.02);  // binds every animator once
 
   long frame = 0;
-  const long before = g_allocations.load();
+  const long before = bench::g_allocations.load();
   for (auto _ : state) {
     const float angle = static_cast<float>(frame % 360) * 0.0174533f;
     girl->SetBool("walk", frame % 100 < 70);
@@ -76,7 +63,7 @@ void BM_RoomAnimationFrame(benchmark::State& state) {
     ++frame;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max(frame, 1L)));
+      benchmark::Counter(static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(std::max(frame, 1L)));
   World::Reset();
 }
 BENCHMARK(BM_RoomAnimationFrame);

@@ -3,11 +3,10 @@
 // (the recorder writes and flushes one frame per call). Counts heap allocations in the measured frames.
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
+
 #include <SDL.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -15,18 +14,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputSystem.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -52,7 +39,7 @@ void BM_InputFrame(benchmark::State& state) {
 
   long frames = 0;
   float sum = 0;
-  const long before = g_allocations.load();
+  const long before = bench::g_allocations.load();
   for (auto _ : state) {
     InputSystem::BeginFrame();
     sum += Input::GetAxisRaw("Horizontal") + (Input::GetButtonDown("AButton") ? 1.0f : 0.0f);
@@ -60,7 +47,7 @@ void BM_InputFrame(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sum);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max(frames, 1L)));
+      benchmark::Counter(static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(std::max(frames, 1L)));
   InputSystem::Reset();
 }
 BENCHMARK(BM_InputFrame)->Arg(0)->Arg(1)->ArgNames({"recording"});

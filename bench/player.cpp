@@ -6,9 +6,8 @@
 // context. Counts heap allocations in the measured steps (the goal for the step is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/AllocationCounter.h"
+
 #include <string>
 #include <vector>
 
@@ -25,18 +24,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/save/SaveSystem.h"
 #include "game/player/Player.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -109,11 +96,11 @@ void BM_MovementStep(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     SetPhase(room, plat, phase++);
-    const long before = g_allocations.load();
+    const long before = bench::g_allocations.load();
     state.ResumeTiming();
     for (int i = 0; i < kPhaseSteps; ++i) room.player->FixedUpdate();
     state.PauseTiming();
-    allocations += g_allocations.load() - before;
+    allocations += bench::g_allocations.load() - before;
     steps += kPhaseSteps;
     state.ResumeTiming();
   }
@@ -133,14 +120,14 @@ void BM_WalkingFrame(benchmark::State& state) {
     World::Get().Frame(0.02);
   }
   long frames = 0;
-  const long before = g_allocations.load();
+  const long before = bench::g_allocations.load();
   for (auto _ : state) {
     if (frames % kPhaseSteps == 0) SetPhase(room, game::platform::android, frames / kPhaseSteps);
     World::Get().Frame(0.02);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max(frames, 1L)));
+      benchmark::Counter(static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(std::max(frames, 1L)));
   Harness::Shutdown();
 }
 BENCHMARK(BM_WalkingFrame);

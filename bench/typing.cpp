@@ -5,9 +5,8 @@
 // the typing step's own cost, and counts heap allocations in the measured frames (the goal is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/AllocationCounter.h"
+
 #include <string>
 
 #include "engine/app/Harness.h"
@@ -20,19 +19,6 @@
 #include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UI_Level.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -82,19 +68,15 @@ Room MakeRoom() {
 void RunFrames(benchmark::State& state, bool typing) {
   Room room = MakeRoom();
   // The call itself allocates (the routine's frame and its copy of the text); its steps must not.
-  g_allocations = 0;
-  g_counting = true;
+  bench::g_allocations = 0;
   if (typing) room.ui->WriteTextNon(room.text);
-  g_counting = false;
-  const long call_allocations = g_allocations;
+  const long call_allocations = bench::g_allocations;
   World::Get().Frame(0.02);
   long allocations = 0;
   for (auto _ : state) {
-    g_allocations = 0;
-    g_counting = true;
+    bench::g_allocations = 0;
     World::Get().Frame(0.02);
-    g_counting = false;
-    allocations += g_allocations;
+    allocations += bench::g_allocations;
     if (typing && !room.ui->is_writing) {
       state.PauseTiming();
       room.ui->WriteTextNon(room.text);
