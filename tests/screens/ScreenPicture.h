@@ -56,8 +56,8 @@ class ScreenPicture {
   /// Statistics of a region in reference pixels; bright counts luminance above bright_above.
   RegionStats Region(const RefRect& ref, double bright_above = 170) const {
     const double sx = w_ / 1920.0, sy = h_ / 1080.0;
-    const int x0 = Clamp(static_cast<int>(std::lround(ref.x * sx)), w_), x1 = Clamp(static_cast<int>(std::lround((ref.x + ref.w) * sx)), w_);
-    const int y0 = Clamp(static_cast<int>(std::lround(ref.y * sy)), h_), y1 = Clamp(static_cast<int>(std::lround((ref.y + ref.h) * sy)), h_);
+    const int x0 = Scaled(ref.x, sx, w_), x1 = Scaled(ref.x + ref.w, sx, w_);
+    const int y0 = Scaled(ref.y, sy, h_), y1 = Scaled(ref.y + ref.h, sy, h_);
     RegionStats st;
     double l2 = 0;
     for (int y = y0; y < y1; ++y) {
@@ -87,7 +87,10 @@ class ScreenPicture {
   RegionStats Whole() const { return Region({0, 0, 1920, 1080}); }
 
  private:
-  static int Clamp(int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
+  static int Scaled(float ref, double scale, int hi) {
+    const int v = static_cast<int>(std::lround(ref * scale));
+    return v < 0 ? 0 : (v > hi ? hi : v);
+  }
   int w_ = 0, h_ = 0;
   std::vector<uint32_t> pixels_;
 };

@@ -174,7 +174,8 @@ TEST_F(GalleryScene, LoadsCleanlyWithEveryLayerAMaskAndLightsInTheDark) {
     EXPECT_EQ(All<EventSystem>().size(), 1u);
     std::string texts;
     for (Text* t : All<Text>()) texts += t->text;
-    for (const char* letters : {"¡", "¿", "ñ", "á", "è", "à", "ù"}) EXPECT_NE(texts.find(letters), std::string::npos) << letters;
+    for (const char* letters : {"¡", "¿", "ñ", "á", "è", "à", "ù"})
+      EXPECT_NE(texts.find(letters), std::string::npos) << letters;
 
     // The key's sparkles play on their own.
     int alive = 0;

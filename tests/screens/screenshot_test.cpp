@@ -45,8 +45,8 @@ constexpr RefRect kMiddle{750, 450, 300, 180};
 
 std::string Describe(const RegionStats& s) {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "rgb (%.1f, %.1f, %.1f) luminance %.1f sd %.1f bright %.3f over %d pixels", s.r, s.g, s.b,
-                s.lum, s.lum_sd, s.bright, s.pixels);
+  std::snprintf(buf, sizeof buf, "rgb (%.1f, %.1f, %.1f) luminance %.1f sd %.1f bright %.3f over %d pixels", s.r,
+                s.g, s.b, s.lum, s.lum_sd, s.bright, s.pixels);
   return buf;
 }
 
@@ -68,7 +68,8 @@ class GalleryScreenshot : public ::testing::Test {
   void SetUp() override {
     RecordProperty("pictures", dir_);
     if (xvfb_.empty())
-      GTEST_SKIP() << "xvfb-run is not on PATH: the screen tests need Xvfb (install it with tools/setup/setup.sh --tests)";
+      GTEST_SKIP() << "xvfb-run is not on PATH: the screen tests need Xvfb "
+                      "(install it with tools/setup/setup.sh --tests)";
   }
 
   // Each picture is taken once per test program, when a test first asks for it (ctest runs every test
@@ -93,15 +94,19 @@ class GalleryScreenshot : public ::testing::Test {
     }
     const std::string png = dir_ + "/" + scene + ".png";
     const std::string screen = "-screen 0 " + std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-    const std::vector<std::string> argv = {xvfb_, "-a", "-s", screen, program,
-                                           "--scene", std::string(PORCELAIN_SOURCE_DIR) + "/data/scenes/" + scene + ".json",
-                                           "--screenshot", png, "--frames", std::to_string(kFrames)};
+    // -a looks for a free display from -n upwards; starting from one of our own keeps two screen tests that
+    // ctest runs at once from racing for the same display.
+    const std::string first_display = std::to_string(100 + ::getpid() % 4000);
+    const std::string scene_file = std::string(PORCELAIN_SOURCE_DIR) + "/data/scenes/" + scene + ".json";
+    const std::vector<std::string> argv = {xvfb_, "-a", "-n", first_display, "-s", screen,
+                                           program, "--scene", scene_file, "--screenshot", png,
+                                           "--frames", std::to_string(kFrames)};
     // The saved-game folder and log go to the test's own folder. The window system's libraries (D-Bus, the
     // GL driver SDL loads) leave allocations at exit that are not ours; the headless tests run the same
     // engine code under the leak checker, so only here is it off. Every other sanitizer check stays on.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::vector<std::string> env = {"XDG_DATA_HOME=" + dir_ + "/xdg",
-                                          std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0"};
+    const std::string asan_options = (asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
+    const std::vector<std::string> env = {"XDG_DATA_HOME=" + dir_ + "/xdg", "ASAN_OPTIONS=" + asan_options};
     const screens::RunResult run = screens::RunProgram(argv, env, dir_ + "/" + scene + ".log");
     if (run.exit_code != 0) {
       error = "porcelain exited with " + std::to_string(run.exit_code) + ":\n" + run.output;
