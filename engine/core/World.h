@@ -95,7 +95,8 @@ class World {
   GameObject* Find(std::string_view name) const;
   template <class T>
   T* FindObjectOfType(bool include_inactive = false) const;
-  /// Every object of the live scenes (not templates), in creation order; for tests and tools.
+  /// Every object the world holds, prefab templates and staged objects included (check scene()), in no
+  /// particular order; for tests and tools.
   const std::vector<std::unique_ptr<GameObject>>& allObjects() const { return objects_; }
   size_t objectCount() const { return objects_.size(); }
 

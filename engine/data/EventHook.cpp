@@ -24,6 +24,10 @@ void Run(const HookCall& call, const bool* value) {
     return;
   }
   Component* c = call.target_component.get();
+  if (call.builtin_set_enabled) {
+    if (c) c->SetEnabled(arg.b);
+    return;
+  }
   if (!c || !call.info) {
     Log::Warning("an event hook calls " + call.method + " on '" + target->name() + "', which lacks it");
     return;
@@ -52,6 +56,7 @@ std::string BindHookCall(HookCall& call) {
   if (!target) return "the call's target does not exist";
   call.info = nullptr;
   call.builtin_set_active = false;
+  call.builtin_set_enabled = false;
   call.target_component = nullptr;
   const bool wants_object = call.component == "GameObject";
   if (!wants_object) {
@@ -66,6 +71,20 @@ std::string BindHookCall(HookCall& call) {
         break;
       }
     }
+  }
+  if (!call.info && call.method == "SetEnabled" && !call.component.empty() && !wants_object) {
+    // Any component can be switched on and off from data: {"component": "PostProcessLayer", "method": "SetEnabled"}.
+    const TypeInfo* wanted = TypeRegistry::Find(call.component);
+    for (const auto& comp : target->components()) {
+      if (comp->type() && comp->type()->IsA(*wanted)) {
+        call.target_component = comp.get();
+        call.builtin_set_enabled = true;
+        break;
+      }
+    }
+    if (!call.builtin_set_enabled) return "'" + target->name() + "' has no " + call.component + " to switch";
+    if (call.arg.kind != ArgKind::Bool && !call.pass_value) return "SetEnabled takes true or false";
+    return "";
   }
   if (!call.info) {
     if (call.method == "SetActive" && (wants_object || call.component.empty())) {

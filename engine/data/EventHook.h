@@ -24,7 +24,8 @@ struct HookCall {
   // Bound once the targets are known (loader, Bind):
   Ref<Component> target_component;
   const MethodInfo* info = nullptr;
-  bool builtin_set_active = false;  ///< GameObject.SetActive(bool)
+  bool builtin_set_active = false;   ///< GameObject.SetActive(bool)
+  bool builtin_set_enabled = false;  ///< SetEnabled(bool) of the component named by `component`
 };
 
 struct EventHook {

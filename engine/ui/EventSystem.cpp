@@ -42,6 +42,8 @@ Selectable* EventSystem::currentSelectable() const {
 void EventSystem::ApplyFirstSelection() {
   if (!first_pending_) return;
   first_pending_ = false;
+  // A selection made by another component's Start wins over the scene's first selection.
+  if (currentSelectedGameObject()) return;
   SetSelectedGameObject(firstSelectedGameObject.get());
 }
 

@@ -174,6 +174,25 @@ TEST_F(LoaderTest, InstantiateCopiesFieldsAndRemapsReferencesInsideTheTree) {
   EXPECT_EQ(orig->added, 0);
 }
 
+TEST_F(LoaderTest, HooksSwitchComponentsOnAndOffByType) {
+  ASSERT_TRUE(World::Get().LoadSceneNow("scenes/room.json", 0));
+  GameObject* keeper = World::Get().FindWithTag("Keeper");
+  Probe* p = keeper->GetComponent<Probe>();
+  HookCall call;
+  call.target = keeper;
+  call.component = "Probe";
+  call.method = "SetEnabled";
+  call.arg.kind = ArgKind::Bool;
+  call.arg.b = false;
+  ASSERT_EQ(BindHookCall(call), "");
+  EventHook hook;
+  hook.calls.push_back(call);
+  hook.Invoke();
+  EXPECT_FALSE(p->enabled());
+  call.component = "Mark";
+  EXPECT_NE(BindHookCall(call), "");
+}
+
 TEST_F(LoaderTest, DataPathsCannotLeaveTheDataFolder) {
   std::vector<std::string> errors;
   EXPECT_EQ(SceneLoader::LoadPrefab("../secret.json", errors), nullptr);
