@@ -28,6 +28,7 @@ class AreasTest : public GameTestBase {
     StepSeconds(1.1);  // past the start scene's switch to the menu
     // Rooms of this test stand at build indices 2 and 3.
     auto list = engine::World::Get().buildList();
+    std::erase_if(list, [](const engine::SceneEntry& e) { return e.build_index == 2 || e.build_index == 3; });
     list.push_back({2, kRoom, "Room"});
     list.push_back({3, kRoom, "Next room"});
     engine::World::Get().SetBuildList(list);

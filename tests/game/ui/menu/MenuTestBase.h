@@ -35,7 +35,11 @@ class MenuTest : public GameTestBase {
     });
     engine::Settings::Clear();
     auto list = engine::World::Get().buildList();
-    for (int index : {2, 4}) list.push_back({index, kStandIn, "Room stand-in " + std::to_string(index)});
+    // The stand-ins take the rooms' places in the real scene list.
+    for (int index : {2, 4}) {
+      std::erase_if(list, [index](const engine::SceneEntry& e) { return e.build_index == index; });
+      list.push_back({index, kStandIn, "Room stand-in " + std::to_string(index)});
+    }
     engine::World::Get().SetBuildList(list);
   }
   void TearDown() override {
