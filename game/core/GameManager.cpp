@@ -79,7 +79,13 @@ void GameManager::Awake() {
   }
   version = PlatformServices::VersionText();
   SetLanguage();
+  // Controller prompts need the list from the start; Update follows plugging and unplugging.
+  GetControllers();
   StartRoutine(GoToMenu());
+}
+
+void GameManager::Update() {
+  if (PlatformServices::NamedControllerCount() != controllers.size()) GetControllers();
 }
 
 void GameManager::OnDestroy() {

@@ -55,6 +55,7 @@ class GameManager : public engine::Component {
   bool controllers_connected = false;
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   /// Sets language_ from the system language: Spanish and Italian map to themselves, the rest to English.

@@ -18,4 +18,11 @@ std::vector<std::string> PlatformServices::ControllerNames() {
   return engine::Input::GetJoystickNames();
 }
 
+size_t PlatformServices::NamedControllerCount() {
+  const std::vector<std::string>& names = controllers_override_ ? *controllers_override_ : engine::Input::GetJoystickNames();
+  size_t n = 0;
+  for (const std::string& name : names) n += name.empty() ? 0 : 1;
+  return n;
+}
+
 }  // namespace game

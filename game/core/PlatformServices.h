@@ -14,6 +14,8 @@ class PlatformServices {
   /// Two-letter code of the system's preferred language ("es", "it", "en"...).
   static std::string SystemLanguageCode();
   static std::vector<std::string> ControllerNames();
+  /// How many connected controllers have a name; cheap enough to ask every frame.
+  static size_t NamedControllerCount();
 
   /// Test doubles; nullopt restores the real answer.
   static void OverrideLanguage(std::optional<std::string> code) { language_override_ = std::move(code); }

@@ -184,3 +184,20 @@ TEST_F(GameManagerTest, SecondManagerDestroysItselfAndLeavesTheFirstRegistered) 
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(GameManagerTest, ControllersAreListedAtStartAndFollowPlugging) {
+  PlatformServices::OverrideControllers(std::vector<std::string>{"Pad One", ""});
+  GameManager* gm = MakeManagerOnly();
+  EXPECT_EQ(gm->controllers, (std::vector<std::string>{"Pad One"}));
+  EXPECT_TRUE(gm->controllers_connected);
+  PlatformServices::OverrideControllers(std::vector<std::string>{});
+  StepFrames(1);
+  EXPECT_TRUE(gm->controllers.empty());
+  EXPECT_FALSE(gm->controllers_connected);
+}
+
+}  // namespace
+}  // namespace game
