@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Paths.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/LoadContext.h"
 #include "engine/render/Sprite.h"
 
@@ -536,12 +537,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const std::string&
   const size_t first_error = errors.size();
   LoadContext ctx(file, &errors, nullptr);
   json root;
-  try {
-    root = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    ctx.Fail("", std::string("not valid JSON: ") + e.what());
-    return nullptr;
-  }
+  if (!ParseJson(text, file, root, errors)) return nullptr;
   auto c = std::make_unique<AnimatorController>();
   c->name_ = file;
   ControllerReader(*c, ctx).Read(root);

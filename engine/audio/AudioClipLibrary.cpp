@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClipLibrary.h"
 
+#include "engine/data/JsonFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -45,13 +47,13 @@ void ReadManifest(Library& lib) {
     return;
   }
   lib.manifest = ManifestState::Broken;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    lib.manifest_error = "cannot open " + path;
+  nlohmann::json j;
+  std::vector<std::string> errors;
+  if (!ReadJsonFile(path, path, j, errors)) {
+    lib.manifest_error = errors.front();
     return;
   }
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
-  if (j.is_discarded() || !j.is_array()) {
+  if (!j.is_array()) {
     lib.manifest_error = path + " is not a JSON list of sounds";
     return;
   }

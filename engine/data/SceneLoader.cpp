@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/data/EventHook.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace engine {
@@ -30,23 +31,6 @@ struct PrefabCache {
 PrefabCache& Cache() {
   static PrefabCache c;
   return c;
-}
-
-bool ReadJson(const std::string& file, const std::string& display, json& out, std::vector<std::string>& errors) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.push_back(display + ": cannot be opened");
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    out = json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    errors.push_back(display + ": not valid JSON (" + e.what() + ")");
-    return false;
-  }
-  return true;
 }
 
 /// Builds one file's objects and resolves its references once everything is there.
@@ -351,7 +335,7 @@ SceneLoadResult SceneLoader::LoadIntoStaging(const std::string& path, std::vecto
     return result;
   }
   json j;
-  if (!ReadJson(file, path, j, result.errors)) return result;
+  if (!ReadJsonFile(file, path, j, result.errors)) return result;
   FileBuilder b(path, &World::Get().stagingScene(), result.errors, index_uses);
   if (!j.is_object()) {
     b.ctx().Error("", "a scene {\"objects\": [...]}", j);
@@ -389,7 +373,7 @@ GameObject* SceneLoader::LoadPrefab(const std::string& path, std::vector<std::st
     return nullptr;
   }
   json j;
-  if (!ReadJson(file, path, j, errors)) return nullptr;
+  if (!ReadJsonFile(file, path, j, errors)) return nullptr;
   cache.loading.insert(path);
   const size_t before = errors.size();
   FileBuilder b(path, &World::Get().prefabStore(), errors, index_uses);
@@ -419,7 +403,7 @@ void SceneLoader::ClearPrefabCache() {
 
 bool SceneLoader::LoadBuildList(const std::string& path, std::vector<SceneEntry>& out, std::vector<std::string>& errors) {
   json j;
-  if (!ReadJson(path, path, j, errors)) return false;
+  if (!ReadJsonFile(path, path, j, errors)) return false;
   LoadContext ctx(path, &errors, nullptr);
   const size_t before = errors.size();
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {

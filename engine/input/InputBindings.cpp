@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonFile.h"
 #include "engine/data/LoadContext.h"
 
 namespace engine {
@@ -91,12 +92,7 @@ bool InputBindings::Parse(const std::string& file, const std::string& text, Inpu
   const size_t first_error = errors.size();
   LoadContext ctx(file, &errors, nullptr);
   json root;
-  try {
-    root = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    ctx.Fail("", std::string("not valid JSON: ") + e.what());
-    return false;
-  }
+  if (!ParseJson(text, file, root, errors)) return false;
   if (!root.is_object()) {
     ctx.Error("", "an object {\"axes\": [...], \"buttons\": [...]}", root);
     return false;

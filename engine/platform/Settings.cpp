@@ -1,5 +1,7 @@
 #include "engine/platform/Settings.h"
 
+#include "engine/data/JsonFile.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -43,16 +45,8 @@ bool Settings::LoadLinks(const std::string& path, std::vector<std::string>& erro
   s.loaded = true;
   s.path = path;
   const size_t errors_before = errors.size();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path + ": cannot open the links file");
-    return false;
-  }
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
-  if (j.is_discarded()) {
-    errors.push_back(path + ": not valid JSON");
-    return false;
-  }
+  nlohmann::json j;
+  if (!ReadJsonFile(path, path, j, errors)) return false;
   if (!j.is_object() || !j.contains("links") || !j["links"].is_object()) {
     errors.push_back(path + ": expected an object {\"links\": {\"name\": \"https://...\", ...}}");
     return false;

@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/data/JsonFile.h"
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -23,8 +25,13 @@ bool ReadColor(const nlohmann::json& j, Color& out) {
 }  // namespace
 
 std::unique_ptr<Material> Material::Parse(const std::string& name, const std::string& text, std::string& error) {
-  const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  std::vector<std::string> errors;
+  if (!ParseJson(text, "material \"" + name + "\"", j, errors)) {
+    error = errors.front();
+    return nullptr;
+  }
+  if (!j.is_object()) {
     error = "material \"" + name + "\": not a JSON object";
     return nullptr;
   }

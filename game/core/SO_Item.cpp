@@ -1,14 +1,13 @@
 #include "game/core/SO_Item.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/JsonFile.h"
 #include "engine/render/Sprite.h"
 
 namespace game {
@@ -31,18 +30,9 @@ void LoadOnce() {
   c.loaded = true;
   const std::string rel = "items.json";
   const std::string file = engine::Paths::DataDir() + "/" + rel;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    c.errors.push_back(rel + ": the item catalogue cannot be opened");
-    return;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(ss.str(), nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
-    c.errors.push_back(rel + ": not valid JSON (" + e.what() + ")");
+  if (!engine::ReadJsonFile(file, rel, j, c.errors)) {
+    for (const auto& err : c.errors) engine::Log::Error(err);
     return;
   }
   engine::LoadContext ctx(rel, &c.errors, nullptr);

@@ -23,7 +23,7 @@ TEST_F(LoadingTest, ABrokenControllerNamesTheFileAndTheJsonPath) {
     const char* message;
   };
   const Case cases[] = {
-      {"{ \"states\": ", "bad.json: /: not valid JSON"},
+      {"{ \"states\": ", "bad.json: not valid JSON"},
       {R"({"entry": "a"})", "bad.json: /states: expected an object of states"},
       {R"({"states": {"a": {"motion": "x"}}, "entry": "a"})", "bad.json: /states/a/motion: no clip \"x\""},
       {R"({"clips": {"c": {}}, "states": {"a": {"motion": "c"}}, "entry": "b"})", "bad.json: /entry: no state \"b\""},

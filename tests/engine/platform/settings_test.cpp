@@ -112,7 +112,7 @@ TEST_F(SettingsTest, LoadingErrorsNameTheFileAndTheKey) {
   std::vector<std::string> errors;
   EXPECT_FALSE(Settings::LoadLinks((dir / "none.json").string(), errors));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("cannot open"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("none.json: cannot be opened"), std::string::npos) << errors[0];
 }
 
 TEST_F(SettingsTest, AMissingFileIsReportedOnceAtFirstUse) {
@@ -121,8 +121,8 @@ TEST_F(SettingsTest, AMissingFileIsReportedOnceAtFirstUse) {
   EXPECT_EQ(Settings::Link("youtube"), "");
   const std::string log = Log::Captured();
   size_t n = 0;
-  for (size_t at = log.find("cannot open the links file"); at != std::string::npos;
-       at = log.find("cannot open the links file", at + 1))
+  for (size_t at = log.find("links.json: cannot be opened"); at != std::string::npos;
+       at = log.find("links.json: cannot be opened", at + 1))
     ++n;
   EXPECT_EQ(n, 1u) << log;
 }
