@@ -1,9 +1,9 @@
 #pragma once
 /// The enabled render components, kept by their OnEnable/OnDisable so a frame never searches the scene.
 /// Lists keep the order of enabling. Internal to the render module (and its tests).
-#include <algorithm>
 #include <cstdint>
-#include <vector>
+
+#include "engine/core/ActiveList.h"
 
 namespace engine {
 
@@ -16,20 +16,6 @@ class Camera;
 class FollowCamera;
 class PostProcessLayer;
 class PostProcessVolume;
-
-template <class T>
-class ActiveList {
- public:
-  void Add(T* c) {
-    if (std::find(items_.begin(), items_.end(), c) == items_.end()) items_.push_back(c);
-  }
-  void Remove(T* c) { items_.erase(std::remove(items_.begin(), items_.end(), c), items_.end()); }
-  const std::vector<T*>& items() const { return items_; }
-  bool empty() const { return items_.empty(); }
-
- private:
-  std::vector<T*> items_;
-};
 
 struct RenderLists {
   static inline ActiveList<SpriteRenderer> sprites;
