@@ -5,14 +5,15 @@
 /// Vector2Int, Color ([r, g, b, a] or "#rrggbb[aa]"), std::vector of any of these, registered records,
 /// Ref<GameObject> and Ref<Component type> ("@id", "@id/Child/Path", or a prefab path), assets as
 /// `const T*` (through AssetLoader<T>), and EventHook.
-#include <climits>
-#include <cmath>
+///
+/// Only the JSON library's forward declaration is needed here: every look inside a JSON value happens in
+/// FieldCodec.cpp, so the many files that register fields stay quick to compile.
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -32,12 +33,31 @@ struct AssetLoader;
 template <class T, class Enable = void>
 struct FieldCodec;  // records: see below
 
-namespace detail {
-template <class T>
-void RecordLoad(const nlohmann::json& j, T& out, LoadContext& ctx, const std::string& path);
-template <class T>
-void RecordRemap(T& v, const Remapper& r);
-}  // namespace detail
+/// The JSON work of the codecs, done once in FieldCodec.cpp.
+namespace codec {
+using json = nlohmann::json;
+void LoadBool(const json& j, bool& out, LoadContext& ctx, const std::string& path);
+void LoadInt(const json& j, int& out, LoadContext& ctx, const std::string& path, const FieldMeta& m);
+void LoadFloat(const json& j, float& out, LoadContext& ctx, const std::string& path);
+void LoadString(const json& j, std::string& out, LoadContext& ctx, const std::string& path);
+void LoadVector2(const json& j, Vector2& out, LoadContext& ctx, const std::string& path);
+void LoadVector2Int(const json& j, Vector2Int& out, LoadContext& ctx, const std::string& path);
+void LoadVector3(const json& j, Vector3& out, LoadContext& ctx, const std::string& path);
+void LoadColor(const json& j, Color& out, LoadContext& ctx, const std::string& path);
+void LoadBoolList(const json& j, std::vector<bool>& out, LoadContext& ctx, const std::string& path);
+/// The number of entries of a list, or -1 (error recorded) when j is not a list.
+long ListSize(const json& j, LoadContext& ctx, const std::string& path, const std::string& expected);
+const json& ListItem(const json& j, size_t i);
+/// The text of a reference or asset name; false for null (nothing to do) or a wrong kind (error recorded).
+bool ReferenceText(const json& j, std::string& out, LoadContext& ctx, const std::string& path,
+                   const std::string& expected);
+/// The value of a registered enumeration given by name or number; false (error recorded) otherwise.
+bool EnumValue(const json& j, std::type_index type, int& out, LoadContext& ctx, const std::string& path,
+               const std::string& expected);
+/// Calls f(key, value) for each member of an object; false (error recorded) when j is not an object.
+bool ForEachMember(const json& j, LoadContext& ctx, const std::string& path, const std::string& expected,
+                   const std::function<void(const std::string& key, const json& value)>& f);
+}  // namespace codec
 
 // ---- plain values
 
@@ -45,8 +65,7 @@ template <>
 struct FieldCodec<bool> {
   static const char* Name() { return "true or false"; }
   static void Load(const nlohmann::json& j, bool& out, LoadContext& ctx, const std::string& path, const FieldMeta&) {
-    if (!j.is_boolean()) return ctx.Error(path, Name(), j);
-    out = j.get<bool>();
+    codec::LoadBool(j, out, ctx, path);
   }
   static void Remap(bool&, const Remapper&) {}
 };
@@ -55,11 +74,7 @@ template <>
 struct FieldCodec<int> {
   static const char* Name() { return "a whole number"; }
   static void Load(const nlohmann::json& j, int& out, LoadContext& ctx, const std::string& path, const FieldMeta& m) {
-    if (!j.is_number()) return ctx.Error(path, Name(), j);
-    const double d = j.get<double>();
-    if (std::floor(d) != d || d < INT_MIN || d > INT_MAX) return ctx.Error(path, "a whole 32-bit number", j);
-    out = static_cast<int>(d);
-    if (!m.index_kind.empty()) ctx.RecordIndex(path, m.index_kind, out);
+    codec::LoadInt(j, out, ctx, path, m);
   }
   static void Remap(int&, const Remapper&) {}
 };
@@ -68,8 +83,7 @@ template <>
 struct FieldCodec<float> {
   static const char* Name() { return "a number"; }
   static void Load(const nlohmann::json& j, float& out, LoadContext& ctx, const std::string& path, const FieldMeta&) {
-    if (!j.is_number()) return ctx.Error(path, Name(), j);
-    out = j.get<float>();
+    codec::LoadFloat(j, out, ctx, path);
   }
   static void Remap(float&, const Remapper&) {}
 };
@@ -79,8 +93,7 @@ struct FieldCodec<std::string> {
   static const char* Name() { return "a string"; }
   static void Load(const nlohmann::json& j, std::string& out, LoadContext& ctx, const std::string& path,
                    const FieldMeta&) {
-    if (!j.is_string()) return ctx.Error(path, Name(), j);
-    out = j.get<std::string>();
+    codec::LoadString(j, out, ctx, path);
   }
   static void Remap(std::string&, const Remapper&) {}
 };
@@ -92,16 +105,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     return "one of " + EnumRegistry::ValueList(typeid(T)) + (n ? " (" + *n + ")" : "");
   }
   static void Load(const nlohmann::json& j, T& out, LoadContext& ctx, const std::string& path, const FieldMeta&) {
-    if (j.is_number_integer()) {
-      out = static_cast<T>(j.get<int>());
-      return;
-    }
     int v = 0;
-    if (j.is_string() && EnumRegistry::Parse(typeid(T), j.get<std::string>(), v)) {
-      out = static_cast<T>(v);
-      return;
-    }
-    ctx.Error(path, Name(), j);
+    if (codec::EnumValue(j, typeid(T), v, ctx, path, Name())) out = static_cast<T>(v);
   }
   static void Remap(T&, const Remapper&) {}
 };
@@ -110,8 +115,7 @@ template <>
 struct FieldCodec<Vector2> {
   static const char* Name() { return "[x, y]"; }
   static void Load(const nlohmann::json& j, Vector2& out, LoadContext& ctx, const std::string& path, const FieldMeta&) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return ctx.Error(path, Name(), j);
-    out = {j[0].get<float>(), j[1].get<float>()};
+    codec::LoadVector2(j, out, ctx, path);
   }
   static void Remap(Vector2&, const Remapper&) {}
 };
@@ -121,9 +125,7 @@ struct FieldCodec<Vector2Int> {
   static const char* Name() { return "[x, y] of whole numbers"; }
   static void Load(const nlohmann::json& j, Vector2Int& out, LoadContext& ctx, const std::string& path,
                    const FieldMeta&) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
-      return ctx.Error(path, Name(), j);
-    out = {j[0].get<int>(), j[1].get<int>()};
+    codec::LoadVector2Int(j, out, ctx, path);
   }
   static void Remap(Vector2Int&, const Remapper&) {}
 };
@@ -132,10 +134,7 @@ template <>
 struct FieldCodec<Vector3> {
   static const char* Name() { return "[x, y] or [x, y, z]"; }
   static void Load(const nlohmann::json& j, Vector3& out, LoadContext& ctx, const std::string& path, const FieldMeta&) {
-    if (!j.is_array() || j.size() < 2 || j.size() > 3) return ctx.Error(path, Name(), j);
-    for (const auto& e : j)
-      if (!e.is_number()) return ctx.Error(path, Name(), j);
-    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    codec::LoadVector3(j, out, ctx, path);
   }
   static void Remap(Vector3&, const Remapper&) {}
 };
@@ -143,7 +142,9 @@ struct FieldCodec<Vector3> {
 template <>
 struct FieldCodec<Color> {
   static const char* Name() { return "a colour [r, g, b(, a)] from 0 to 1, or \"#rrggbb(aa)\""; }
-  static void Load(const nlohmann::json& j, Color& out, LoadContext& ctx, const std::string& path, const FieldMeta&);
+  static void Load(const nlohmann::json& j, Color& out, LoadContext& ctx, const std::string& path, const FieldMeta&) {
+    codec::LoadColor(j, out, ctx, path);
+  }
   static void Remap(Color&, const Remapper&) {}
 };
 
@@ -154,11 +155,12 @@ struct FieldCodec<std::vector<T>> {
   static std::string Name() { return std::string("a list of ") + FieldCodec<T>::Name(); }
   static void Load(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx, const std::string& path,
                    const FieldMeta& m) {
-    if (!j.is_array()) return ctx.Error(path, Name(), j);
+    const long n = codec::ListSize(j, ctx, path, Name());
+    if (n < 0) return;
     out.clear();
-    out.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
-      FieldCodec<T>::Load(j[i], out[i], ctx, path + "/" + std::to_string(i), m);
+    out.resize(static_cast<size_t>(n));
+    for (size_t i = 0; i < out.size(); ++i) {
+      FieldCodec<T>::Load(codec::ListItem(j, i), out[i], ctx, path + "/" + std::to_string(i), m);
     }
   }
   static void Remap(std::vector<T>& v, const Remapper& r) {
@@ -172,12 +174,7 @@ struct FieldCodec<std::vector<bool>> {
   static const char* Name() { return "a list of true or false"; }
   static void Load(const nlohmann::json& j, std::vector<bool>& out, LoadContext& ctx, const std::string& path,
                    const FieldMeta&) {
-    if (!j.is_array()) return ctx.Error(path, Name(), j);
-    out.clear();
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_boolean()) ctx.Error(path + "/" + std::to_string(i), "true or false", j[i]);
-      out.push_back(j[i].is_boolean() && j[i].get<bool>());
-    }
+    codec::LoadBoolList(j, out, ctx, path);
   }
   static void Remap(std::vector<bool>&, const Remapper&) {}
 };
@@ -190,10 +187,10 @@ struct FieldCodec<Ref<GameObject>> {
   static void Load(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& ctx, const std::string& path,
                    const FieldMeta&) {
     out = nullptr;
-    if (j.is_null()) return;
-    if (!j.is_string()) return ctx.Error(path, Name(), j);
+    std::string text;
+    if (!codec::ReferenceText(j, text, ctx, path, Name())) return;
     Ref<GameObject>* slot = &out;
-    ctx.DeferObjectRef(path, j.get<std::string>(), "an object", [slot](GameObject* go) { *slot = go; });
+    ctx.DeferObjectRef(path, std::move(text), "an object", [slot](GameObject* go) { *slot = go; });
   }
   static void Remap(Ref<GameObject>& v, const Remapper& r) {
     if (GameObject* g = v.get()) v = static_cast<GameObject*>(r.Map(g));
@@ -208,12 +205,11 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   }
   static void Load(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx, const std::string& path, const FieldMeta&) {
     out = nullptr;
-    if (j.is_null()) return;
-    if (!j.is_string()) return ctx.Error(path, Name(), j);
+    std::string text;
+    if (!codec::ReferenceText(j, text, ctx, path, Name())) return;
     Ref<T>* slot = &out;
     const TypeInfo* t = TypeRegistry::Of<T>();
     const std::string expected = std::string("an object with a ") + (t ? t->name : "matching component");
-    std::string text = j.get<std::string>();
     ctx.DeferObjectRef(path, text, expected, [slot, &ctx, path, text, expected](GameObject* go) {
       T* c = go->GetComponent<T>();
       if (!c) {
@@ -236,11 +232,11 @@ struct FieldCodec<const T*> {
   static void Load(const nlohmann::json& j, const T*& out, LoadContext& ctx, const std::string& path,
                    const FieldMeta&) {
     out = nullptr;
-    if (j.is_null()) return;
-    if (!j.is_string()) return ctx.Error(path, Name(), j);
+    std::string key;
+    if (!codec::ReferenceText(j, key, ctx, path, Name())) return;
     std::string error;
-    out = AssetLoader<T>::Load(j.get<std::string>(), error);
-    if (!out) ctx.Fail(path, error.empty() ? "no asset \"" + j.get<std::string>() + "\"" : error);
+    out = AssetLoader<T>::Load(key, error);
+    if (!out) ctx.Fail(path, error.empty() ? "no asset \"" + key + "\"" : error);
   }
   static void Remap(const T*&, const Remapper&) {}
 };
@@ -264,31 +260,20 @@ struct FieldCodec {
     return std::string("an object ") + (n ? *n : "record") + " {field: value, ...}";
   }
   static void Load(const nlohmann::json& j, T& out, LoadContext& ctx, const std::string& path, const FieldMeta&) {
-    detail::RecordLoad(j, out, ctx, path);
+    auto& fields = RecordRegistry::Fields<T>();
+    codec::ForEachMember(j, ctx, path, Name(), [&](const std::string& key, const nlohmann::json& value) {
+      for (const auto& f : fields) {
+        if (f.name == key) {
+          f.load(&out, value, ctx, path + "/" + key);
+          return;
+        }
+      }
+      ctx.Fail(path + "/" + key, "unknown field \"" + key + "\" of " + Name());
+    });
   }
-  static void Remap(T& v, const Remapper& r) { detail::RecordRemap(v, r); }
+  static void Remap(T& v, const Remapper& r) {
+    for (const auto& f : RecordRegistry::Fields<T>()) f.remap(&v, r);
+  }
 };
-
-namespace detail {
-template <class T>
-void RecordLoad(const nlohmann::json& j, T& out, LoadContext& ctx, const std::string& path) {
-  if (!j.is_object()) return ctx.Error(path, FieldCodec<T>::Name(), j);
-  auto& fields = RecordRegistry::Fields<T>();
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const BasicField<T>* f = nullptr;
-    for (const auto& candidate : fields)
-      if (candidate.name == it.key()) f = &candidate;
-    if (!f) {
-      ctx.Fail(path + "/" + it.key(), "unknown field \"" + it.key() + "\" of " + FieldCodec<T>::Name());
-      continue;
-    }
-    f->load(&out, it.value(), ctx, path + "/" + it.key());
-  }
-}
-template <class T>
-void RecordRemap(T& v, const Remapper& r) {
-  for (const auto& f : RecordRegistry::Fields<T>()) f.remap(&v, r);
-}
-}  // namespace detail
 
 }  // namespace engine

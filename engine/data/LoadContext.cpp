@@ -1,5 +1,7 @@
 #include "engine/data/LoadContext.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 std::string DescribeJson(const nlohmann::json& j) {
