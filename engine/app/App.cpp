@@ -20,7 +20,6 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/FrameRate.h"
 #include "engine/platform/PrefPath.h"
 #include "engine/platform/QuitRequest.h"
 #include "engine/platform/RuntimePlatform.h"
@@ -187,7 +186,6 @@ int RunWindowed(const AppOptions& o) {
       if (!render->SaveScreenshot(o.screenshot)) code = 1;
       break;
     }
-    FrameRate::SetTarget(Time::targetFrameRate());
     window.WaitForNextFrame();
   }
   InputRecorder::Stop();

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/Reflect.h"
+#include "engine/platform/FrameRate.h"
 #include "game/core/PlatformServices.h"
 #include "game/core/SO_Item.h"
 #include "game/core/save/SaveSystem.h"
@@ -72,10 +73,10 @@ void GameManager::Awake() {
   if (platform_override_) plataforma = *platform_override_;
   LoadData();
   switch (plataforma) {
-    case platform::android: engine::Time::SetTargetFrameRate(30); break;
+    case platform::android: engine::FrameRate::SetTarget(30); break;
     case platform::ios:
     case platform::windows:
-    case platform::mac: engine::Time::SetTargetFrameRate(60); break;
+    case platform::mac: engine::FrameRate::SetTarget(60); break;
   }
   version = PlatformServices::VersionText();
   SetLanguage();
