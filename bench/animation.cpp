@@ -4,7 +4,7 @@
 // measured frames (the goal is none).
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
+#include "tests/support/AllocationWatch.h"
 
 #include <string>
 
@@ -50,7 +50,7 @@ void BM_RoomAnimationFrame(benchmark::State& state) {
   World::Get().Frame(0.02);  // binds every animator once
 
   long frame = 0;
-  const long before = bench::g_allocations.load();
+  const long before = alloc_watch::g_count.load();
   for (auto _ : state) {
     const float angle = static_cast<float>(frame % 360) * 0.0174533f;
     girl->SetBool("walk", frame % 100 < 70);
@@ -63,7 +63,7 @@ void BM_RoomAnimationFrame(benchmark::State& state) {
     ++frame;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(std::max(frame, 1L)));
+      benchmark::Counter(static_cast<double>(alloc_watch::g_count.load() - before) / static_cast<double>(std::max(frame, 1L)));
   World::Reset();
 }
 BENCHMARK(BM_RoomAnimationFrame);

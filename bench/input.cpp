@@ -3,7 +3,7 @@
 // (the recorder writes and flushes one frame per call). Counts heap allocations in the measured frames.
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
+#include "tests/support/AllocationWatch.h"
 
 #include <SDL.h>
 
@@ -39,7 +39,7 @@ void BM_InputFrame(benchmark::State& state) {
 
   long frames = 0;
   float sum = 0;
-  const long before = bench::g_allocations.load();
+  const long before = alloc_watch::g_count.load();
   for (auto _ : state) {
     InputSystem::BeginFrame();
     sum += Input::GetAxisRaw("Horizontal") + (Input::GetButtonDown("AButton") ? 1.0f : 0.0f);
@@ -47,7 +47,7 @@ void BM_InputFrame(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sum);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(std::max(frames, 1L)));
+      benchmark::Counter(static_cast<double>(alloc_watch::g_count.load() - before) / static_cast<double>(std::max(frames, 1L)));
   InputSystem::Reset();
 }
 BENCHMARK(BM_InputFrame)->Arg(0)->Arg(1)->ArgNames({"recording"});

@@ -6,7 +6,7 @@
 // context. Counts heap allocations in the measured steps (the goal for the step is none).
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
+#include "tests/support/AllocationWatch.h"
 
 #include <string>
 #include <vector>
@@ -96,11 +96,11 @@ void BM_MovementStep(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     SetPhase(room, plat, phase++);
-    const long before = bench::g_allocations.load();
+    const long before = alloc_watch::g_count.load();
     state.ResumeTiming();
     for (int i = 0; i < kPhaseSteps; ++i) room.player->FixedUpdate();
     state.PauseTiming();
-    allocations += bench::g_allocations.load() - before;
+    allocations += alloc_watch::g_count.load() - before;
     steps += kPhaseSteps;
     state.ResumeTiming();
   }
@@ -120,14 +120,14 @@ void BM_WalkingFrame(benchmark::State& state) {
     World::Get().Frame(0.02);
   }
   long frames = 0;
-  const long before = bench::g_allocations.load();
+  const long before = alloc_watch::g_count.load();
   for (auto _ : state) {
     if (frames % kPhaseSteps == 0) SetPhase(room, game::platform::android, frames / kPhaseSteps);
     World::Get().Frame(0.02);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(std::max(frames, 1L)));
+      benchmark::Counter(static_cast<double>(alloc_watch::g_count.load() - before) / static_cast<double>(std::max(frames, 1L)));
   Harness::Shutdown();
 }
 BENCHMARK(BM_WalkingFrame);

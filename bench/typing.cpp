@@ -5,7 +5,7 @@
 // the typing step's own cost, and counts heap allocations in the measured frames (the goal is none).
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
+#include "tests/support/AllocationWatch.h"
 
 #include <string>
 
@@ -68,15 +68,15 @@ Room MakeRoom() {
 void RunFrames(benchmark::State& state, bool typing) {
   Room room = MakeRoom();
   // The call itself allocates (the routine's frame and its copy of the text); its steps must not.
-  bench::g_allocations = 0;
+  alloc_watch::g_count = 0;
   if (typing) room.ui->WriteTextNon(room.text);
-  const long call_allocations = bench::g_allocations;
+  const long call_allocations = alloc_watch::g_count;
   World::Get().Frame(0.02);
   long allocations = 0;
   for (auto _ : state) {
-    bench::g_allocations = 0;
+    alloc_watch::g_count = 0;
     World::Get().Frame(0.02);
-    allocations += bench::g_allocations;
+    allocations += alloc_watch::g_count;
     if (typing && !room.ui->is_writing) {
       state.PauseTiming();
       room.ui->WriteTextNon(room.text);

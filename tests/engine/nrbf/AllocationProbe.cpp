@@ -1,42 +1,13 @@
 #include "tests/engine/nrbf/AllocationProbe.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<bool> g_watching{false};
-std::atomic<std::size_t> g_largest{0};
-
-void* Allocate(std::size_t size) {
-  if (g_watching.load(std::memory_order_relaxed)) {
-    std::size_t seen = g_largest.load(std::memory_order_relaxed);
-    while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
-    }
-  }
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationWatch.h"
 
 namespace nrbf_test {
 
-AllocationProbe::AllocationProbe() {
-  g_largest = 0;
-  g_watching = true;
-}
+AllocationProbe::AllocationProbe() { alloc_watch::ResetLargest(); }
 
-AllocationProbe::~AllocationProbe() { g_watching = false; }
+AllocationProbe::~AllocationProbe() = default;
 
-std::size_t AllocationProbe::Largest() const { return g_largest.load(); }
+std::size_t AllocationProbe::Largest() const { return alloc_watch::Largest(); }
 
 }  // namespace nrbf_test

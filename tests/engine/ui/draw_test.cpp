@@ -4,9 +4,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/core/Paths.h"
@@ -17,22 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
-// Counts heap allocations while a test watches.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-void* Allocate(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationWatch.h"
 
 namespace engine::ui_test {
 namespace {
@@ -187,15 +169,13 @@ TEST_F(DrawTest, AFrameInWhichNothingChangesAllocatesNothing) {
   Ui().Draw(painter);
   Ui().Draw(painter);
 
-  g_allocations = 0;
-  g_counting = true;
+  const long before = alloc_watch::Count();
   for (int frame = 0; frame < 10; ++frame) {
     painter.calls.clear();
     Ui().ProcessInput(Input::pointers());
     Ui().Draw(painter);
   }
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(alloc_watch::Count() - before, 0);
   EXPECT_GT(painter.calls.size(), 8u);
 }
 
