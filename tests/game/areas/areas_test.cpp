@@ -2,6 +2,7 @@
 // keys and opened doors stay so across visits.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/app/Harness.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
@@ -104,9 +105,10 @@ TEST_F(AreasTest, SameMusicKeepsPlayingAcrossRooms) {
   Enter(InstanceDirPlayerPos::neutral);
   engine::AudioSource* music = Audio()->GetAudioSource();
   ASSERT_TRUE(music->isPlaying());
-  StepSeconds(2.0);
+  // Less than the half second of the silent stand-ins a build without generated sounds plays.
+  StepSeconds(0.3);
   const float position = music->time();
-  EXPECT_GT(position, 1.5f);
+  EXPECT_GT(position, 0.25f);
   Enter(InstanceDirPlayerPos::left);  // the same piece: not restarted
   EXPECT_GE(music->time(), position);
 }
@@ -119,6 +121,8 @@ TEST_F(AreasTest, PassageFiresOnceRecordsItsFlagAndLoadsTheNextRoomHalfARealSeco
   StepFrames(2);
   EXPECT_TRUE(passage->done);
   EXPECT_TRUE(GM().Flag(9));
+  ASSERT_TRUE(GM().humo_anim);
+  EXPECT_TRUE(GM().humo_anim->IsInState("closing"));  // the smoke closes over the room
   Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({5, 0});
   StepFrames(2);
   Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({7.4f, 0});
@@ -153,8 +157,27 @@ TEST_F(AreasTest, LockedDoorDoesNothingWithoutItsKeyAndOpensForGoodWithIt) {
   EXPECT_FALSE(engine::World::Get().Find("Block"));
   EXPECT_TRUE(SaveSystem::LoadData().data->events_done[4]);
 
+  // Touching it again in the same visit, while it still stands, repeats the opening and the save.
+  std::filesystem::remove(SaveSystem::Path());
+  Audio()->Stop(14);
+  Walk(0, -1, 0.2);
+  Walk(0, 1, 0.5);
+  EXPECT_TRUE(Audio()->IsPlaying(14));
+  EXPECT_TRUE(std::filesystem::exists(SaveSystem::Path()));
+
   Enter(InstanceDirPlayerPos::up);
   EXPECT_EQ(engine::World::Get().Find("Door"), nullptr);  // gone on the next visit
+}
+
+TEST_F(AreasTest, AKeyWhosePoolTheRoomLacksStillRecordsItsFlagAndSaves) {
+  Enter(InstanceDirPlayerPos::neutral);
+  engine::GameObject* key = engine::World::Get().Find("Key");
+  key->GetComponent<Key>()->index_from_pool = 5;
+  Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({0, -2});
+  StepFrames(2);
+  EXPECT_TRUE(GM().Flag(2));
+  EXPECT_FALSE(key->activeSelf());
+  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[2]);
 }
 
 TEST_F(AreasTest, TakenKeyStaysTakenAfterDeathAndRestart) {
