@@ -9,6 +9,7 @@
 
 #include "AnimTestSupport.h"
 #include "engine/data/SceneLoader.h"
+#include "tests/support/ScratchPath.h"
 
 namespace engine {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(LoadingTest, ABrokenControllerNamesTheFileAndTheJsonPath) {
 }
 
 TEST_F(LoadingTest, TheLibraryRefusesMissingUnsafeAndBrokenFiles) {
-  const std::string dir = std::string(PORCELAIN_BINARY_DIR) + "/anim_test_data";
+  const std::string dir = test_support::ScratchPath("anim_test_data");
   std::filesystem::create_directories(dir + "/animations");
   std::ofstream(dir + "/animations/broken.json") << R"({"clips": {}, "states": {"a": {"motion": "c"}}, "entry": "a"})";
   Paths::SetDataDir(dir);
@@ -190,7 +191,7 @@ namespace {
 using namespace testing_anim;
 
 TEST_F(LoadingTest, SceneDataNamesTheControllerAsAnAsset) {
-  const std::string path = std::string(PORCELAIN_BINARY_DIR) + "/anim_test_scene.json";
+  const std::string path = test_support::ScratchPath("anim_test_scene.json");
   std::ofstream(path) << R"({"objects": [
     {"name": "door", "components": [
       {"type": "SpriteRenderer"},

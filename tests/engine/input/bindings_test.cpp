@@ -8,6 +8,7 @@
 
 #include "InputTestSupport.h"
 #include "engine/input/InputBindings.h"
+#include "tests/support/ScratchPath.h"
 
 namespace engine {
 namespace {
@@ -115,7 +116,7 @@ TEST(BindingsParse, CommentsAndEveryErrorOfAFileAreReported) {
 }
 
 TEST_F(BindingsTest, ABrokenFileKeepsThePreviousBindings) {
-  const std::string path = std::string(PORCELAIN_BINARY_DIR) + "/input_test_broken_bindings.json";
+  const std::string path = test_support::ScratchPath("input_test_broken_bindings.json");
   {
     std::ofstream out(path);
     out << R"({"buttons": [{"name": "AButton", "keys": ["Spcae"]}]})";

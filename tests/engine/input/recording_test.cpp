@@ -19,6 +19,7 @@
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
+#include "tests/support/ScratchPath.h"
 
 namespace engine {
 namespace {
@@ -52,7 +53,7 @@ class Walker : public Component {
 };
 PORCELAIN_COMPONENT(Walker) {}
 
-std::string TempPath(const char* name) { return std::string(PORCELAIN_BINARY_DIR) + "/" + name; }
+std::string TempPath(const char* name) { return test_support::ScratchPath(name); }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

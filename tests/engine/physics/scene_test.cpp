@@ -7,6 +7,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "physics_fixture.h"
+#include "tests/support/ScratchPath.h"
 
 namespace engine::physics_test {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(PhysicsTest, AClockHandFromSceneDataSweepsIntoItsMarker) {
 }
 
 TEST_F(PhysicsTest, AWrongBodyTypeNameIsALoadError) {
-  const std::string path = PORCELAIN_BINARY_DIR "/physics_bad_scene.json";
+  const std::string path = test_support::ScratchPath("physics_bad_scene.json");
   {
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);

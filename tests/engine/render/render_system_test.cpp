@@ -15,6 +15,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/ScratchPath.h"
 
 using namespace engine;
 using render_test::Near;
@@ -193,7 +194,7 @@ TEST_F(FrameTest, ImageEffectMaterialsChangeTheImageBeforeTheInterface) {
 }
 
 TEST_F(FrameTest, ScreenshotWritesTheLastFrameAsPng) {
-  const std::string path = PORCELAIN_BINARY_DIR "/render_test_screenshot.png";
+  const std::string path = test_support::ScratchPath("render_test_screenshot.png");
   std::filesystem::remove(path);
   Log::SetCapture(20);
   Log::ClearCaptured();

@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/ScratchPath.h"
 
 using namespace engine;
 
@@ -114,7 +115,7 @@ TEST_F(SpriteLibraryTest, MissingUnsafeAndUnknownFilesGiveClearErrors) {
 
 TEST_F(SpriteLibraryTest, SceneDataNamesAMissingSpriteWithItsPath) {
   World::Reset();
-  const std::string dir = PORCELAIN_BINARY_DIR "/render_test_scene";
+  const std::string dir = test_support::ScratchPath("render_test_scene");
   std::filesystem::create_directories(dir);
   const std::string path = dir + "/missing_sprite.json";
   {

@@ -9,6 +9,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/ScratchPath.h"
 
 namespace engine {
 namespace {
@@ -32,7 +33,7 @@ class ToggleTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     g_values.clear();
-    const std::string path = std::string(PORCELAIN_BINARY_DIR) + "/ui_toggle_scene.json";
+    const std::string path = test_support::ScratchPath("ui_toggle_scene.json");
     std::ofstream(path) << R"({ "objects": [
       { "name": "Menu", "id": "menu", "components": [ { "type": "OptionsProbe" } ] },
       { "name": "EventSystem", "components": [ { "type": "EventSystem",
