@@ -1,8 +1,9 @@
 // modules: engine_render
 // What a room costs to draw on the software renderer at 1280x720, offscreen: 300 sprites of the real
 // art, 10 lights, 2 particle systems and an interface pass of 20 sprites, with post-processing on and off
-// (goal: under 4 ms per frame). And the start-up cost of rasterising the whole sprite set at the sizes a
-// 1280x720 window needs.
+// (goal: under 4 ms per frame). At this size the software renderer draws the world at half resolution under
+// a full-resolution interface; the full-resolution world is measured beside it. And the start-up cost of
+// rasterising the whole sprite set at the sizes a 1280x720 window needs.
 #include <SDL.h>
 
 #include <benchmark/benchmark.h>
@@ -134,7 +135,7 @@ void AddInterface(RenderSystem& rs) {
   }, 0);
 }
 
-void RoomFrame(benchmark::State& state, bool post) {
+void RoomFrame(benchmark::State& state, bool post, int world_divisor = 0) {
   Log::SetQuiet(true);
   Paths::SetAssetsDir(PORCELAIN_SOURCE_DIR "/assets");
   World::Reset();
@@ -142,6 +143,7 @@ void RoomFrame(benchmark::State& state, bool post) {
   {
     RenderSystem rs(out.renderer);
     rs.SetPresentEnabled(false);
+    rs.SetWorldDivisor(world_divisor);
     BuildRoom(post);
     AddInterface(rs);
     // The first frames rasterise every sprite; they belong to start-up, measured below.
@@ -158,11 +160,14 @@ void RoomFrame(benchmark::State& state, bool post) {
     state.counters["lights"] = s.lights;
     state.counters["particles"] = s.particles;
     state.counters["textures"] = static_cast<double>(rs.textures().textureCount());
+    state.counters["world_divisor"] = rs.worldDivisor();
     World::Reset();
   }
 }
 
 void BM_RoomFrame(benchmark::State& state) { RoomFrame(state, false); }
+// The same room with the world drawn at the picture's full resolution, as the accelerated renderers do.
+void BM_RoomFrameFullResolutionWorld(benchmark::State& state) { RoomFrame(state, state.range(0) != 0, 1); }
 // Where the time goes: (sprites, lights, lit) with the interface and post-processing off.
 void BM_Breakdown(benchmark::State& state) {
   Log::SetQuiet(true);
@@ -271,4 +276,5 @@ void BM_RasteriseWholeSpriteSet(benchmark::State& state) {
 
 BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomFramePostProcessed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomFrameFullResolutionWorld)->Unit(benchmark::kMillisecond)->ArgName("post")->Arg(0)->Arg(1);
 BENCHMARK(BM_RasteriseWholeSpriteSet)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -110,6 +110,8 @@ void RenderSystem::SetLightMapDivisor(int divisor) {
   light_ = nullptr;
 }
 
+void RenderSystem::SetWorldDivisor(int divisor) { world_setting_ = std::clamp(divisor, 0, 4); }
+
 RenderSystem::~RenderSystem() {
   SDL_DelEventWatch(&RenderSystem::EventWatch, this);
   DestroyTargets();
@@ -118,7 +120,7 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::DestroyTargets() {
-  for (SDL_Texture** t : {&frame_, &swap_, &light_, &mask_in_, &mask_out_, &scratch_}) {
+  for (SDL_Texture** t : {&picture_, &frame_, &swap_, &light_, &mask_in_, &mask_out_, &scratch_}) {
     if (*t) SDL_DestroyTexture(*t);
     *t = nullptr;
   }
@@ -128,6 +130,7 @@ void RenderSystem::DestroyTargets() {
   }
   post_count_ = 0;
   frame_w_ = frame_h_ = 0;
+  picture_w_ = picture_h_ = 0;
 }
 
 void RenderSystem::OnWorldReset() { items_.clear(); }
@@ -146,18 +149,23 @@ SDL_Texture* RenderSystem::MakeTarget(int w, int h) {
   return t;
 }
 
-bool RenderSystem::EnsureTargets(int w, int h) {
-  if (frame_ && w == frame_w_ && h == frame_h_) {
-    if (!light_) light_ = MakeTarget((w + light_divisor_ - 1) / light_divisor_, (h + light_divisor_ - 1) / light_divisor_);
+bool RenderSystem::EnsureTargets(int w, int h, int world_divisor) {
+  const int ww = (w + world_divisor - 1) / world_divisor, wh = (h + world_divisor - 1) / world_divisor;
+  const bool scaled = world_divisor > 1;
+  if (frame_ && w == picture_w_ && h == picture_h_ && ww == frame_w_ && wh == frame_h_ && scaled == (picture_ != nullptr)) {
+    if (!light_) light_ = MakeTarget((ww + light_divisor_ - 1) / light_divisor_, (wh + light_divisor_ - 1) / light_divisor_);
     return light_ != nullptr;
   }
   DestroyTargets();
-  frame_w_ = w;
-  frame_h_ = h;
-  frame_ = MakeTarget(w, h);
-  light_ = MakeTarget((w + light_divisor_ - 1) / light_divisor_, (h + light_divisor_ - 1) / light_divisor_);
+  picture_w_ = w;
+  picture_h_ = h;
+  frame_w_ = ww;
+  frame_h_ = wh;
+  frame_ = MakeTarget(ww, wh);
+  if (scaled) picture_ = MakeTarget(w, h);
+  light_ = MakeTarget((ww + light_divisor_ - 1) / light_divisor_, (wh + light_divisor_ - 1) / light_divisor_);
   rendered_ = false;
-  return frame_ && light_;
+  return frame_ && light_ && (!scaled || picture_);
 }
 
 int RenderSystem::AddOverlayPass(OverlayPass pass, int order) {
@@ -195,7 +203,8 @@ void RenderSystem::RenderFrame() {
   if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) return;
   viewport_ = Letterbox(ow, oh);
   if (viewport_.w < 1 || viewport_.h < 1) return;  // a minimised window
-  if (!EnsureTargets(static_cast<int>(viewport_.w), static_cast<int>(viewport_.h))) return;
+  world_divisor_ = world_setting_ > 0 ? world_setting_ : (software_ && viewport_.h > 540 ? 2 : 1);
+  if (!EnsureTargets(static_cast<int>(viewport_.w), static_cast<int>(viewport_.h), world_divisor_)) return;
 
   Camera* cam = Camera::main();
   if (cam) cam->SyncFromFollowCamera();
@@ -209,7 +218,16 @@ void RenderSystem::RenderFrame() {
     if (const Material* m = cam->imageEffect()) ApplyImageEffect(*m);
   }
 
-  context_->Begin(frame_w_, frame_h_, cam);
+  if (picture_) {
+    SDL_SetRenderTarget(renderer_, picture_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    // A nearest stretch: the software renderer's linear one costs as much again as the whole world at this
+    // size, and under the darkness the doubled pixels hardly show.
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  }
+  SDL_Texture* const picture = Picture();
+  context_->Begin(picture_w_, picture_h_, cam);
   for (Pass& p : passes_) {
     try {
       p.fn(*context_);
@@ -218,7 +236,7 @@ void RenderSystem::RenderFrame() {
     } catch (...) {
       Log::Error("interface pass failed");
     }
-    SDL_SetRenderTarget(renderer_, frame_);
+    SDL_SetRenderTarget(renderer_, picture);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 
@@ -226,9 +244,9 @@ void RenderSystem::RenderFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const SDL_Rect dst{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), frame_w_, frame_h_};
-  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
+  const SDL_Rect dst{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), picture_w_, picture_h_};
+  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, picture, nullptr, &dst);
 
   textures_->EndFrame();
   rendered_ = true;
@@ -623,11 +641,11 @@ void RenderSystem::ApplyImageEffect(const Material& m) {
 // ---------------------------------------------------------------- screenshots
 
 SDL_Surface* RenderSystem::CaptureFrame() {
-  if (!rendered_ || !frame_) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, frame_w_, frame_h_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!rendered_ || !Picture()) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture_w_, picture_h_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetRenderTarget(renderer_, Picture());
   const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
   SDL_SetRenderTarget(renderer_, previous);
   if (rc != 0) {

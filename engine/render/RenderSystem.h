@@ -54,6 +54,13 @@ class RenderSystem : public WorldSystem {
   /// cost, 1 elsewhere. Clamped to 1..4.
   void SetLightMapDivisor(int divisor);
   int lightMapDivisor() const { return light_divisor_; }
+  /// The world (sprites, lights, post-processing) is drawn at 1/divisor of the picture's resolution and
+  /// stretched over it; the interface is always drawn at full resolution, so texts stay sharp. 0, the
+  /// default, chooses by itself: 2 on the software renderer for a picture taller than 540 pixels, where
+  /// every full-screen pass of SDL's blitters costs milliseconds, 1 otherwise. Clamped to 0..4.
+  void SetWorldDivisor(int divisor);
+  /// The divisor the last frame used.
+  int worldDivisor() const { return world_divisor_; }
 
   /// Adds an interface pass, drawn after the world in ascending order (equal orders in the order added).
   /// Returns an id for RemoveOverlayPass. Passes may not add or remove passes while they run.
@@ -108,7 +115,7 @@ class RenderSystem : public WorldSystem {
   };
 
   static int EventWatch(void* self, ::SDL_Event* e);
-  bool EnsureTargets(int w, int h);
+  bool EnsureTargets(int w, int h, int world_divisor);
   void DestroyTargets();
   SDL_Texture* MakeTarget(int w, int h);
   void CollectItems();
@@ -132,7 +139,15 @@ class RenderSystem : public WorldSystem {
   bool target_error_logged_ = false;
   bool rendered_ = false;
 
-  // Pictures the size of the 16:9 frame: the frame itself, a second one for effects that move pixels,
+  // The whole 16:9 picture when the world is drawn smaller than it (the interface goes on it); otherwise
+  // the world's frame is the picture.
+  int picture_w_ = 0, picture_h_ = 0;
+  SDL_Texture* picture_ = nullptr;
+  SDL_Texture* Picture() const { return picture_ ? picture_ : frame_; }
+  int world_setting_ = 0;
+  int world_divisor_ = 1;
+
+  // Pictures the size of the world's frame: the frame itself, a second one for effects that move pixels,
   // the light map, the two mask images and the scratch picture of masked sprites.
   int frame_w_ = 0, frame_h_ = 0;
   SDL_Texture* frame_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -191,6 +192,74 @@ TEST_F(FrameTest, ImageEffectMaterialsChangeTheImageBeforeTheInterface) {
   Frame();
   EXPECT_EQ(edge(30), 160);
   EXPECT_EQ(edge(80), 160);
+}
+
+TEST_F(FrameTest, AWorldDrawnSmallerIsStretchedUnderAFullResolutionInterface) {
+  EXPECT_EQ(system_->worldDivisor(), 1);  // chosen by itself: a small picture is cheap enough at full size
+  // A square whose edges fall on odd pixels: x 0.5..1.5 units is 185..235, y -0.5..0.5 is 65..115.
+  auto white = render_test::SolidSprite("#ffffff", 1, 1);
+  GameObject* square = GameObject::Create("square");
+  square->transform().SetPosition({1, 0, 0});
+  square->AddComponent<SpriteRenderer>()->sprite = white.get();
+  // An interface bar one picture pixel wide (6 reference pixels here) at an odd place.
+  system_->AddOverlayPass([](RenderContext& ctx) { ctx.FillRect({6 * 11, 0, 6, 1080}, Color{0, 1, 0, 1}); }, 0);
+  std::string error;
+  auto blue = Material::Parse("blue", R"({"kind": "tint", "color": [0, 0, 1]})", error);
+  ASSERT_NE(blue, nullptr) << error;
+
+  system_->SetWorldDivisor(2);
+  Frame();
+  EXPECT_EQ(system_->worldDivisor(), 2);
+  ASSERT_EQ(frame_->w, kW) << "the picture keeps the output's size";
+  ASSERT_EQ(frame_->h, kH);
+  EXPECT_TRUE(Near(AtPixel(210, 90), 255, 255, 255)) << "the world is stretched over the whole picture";
+  EXPECT_TRUE(Near(AtPixel(300, 170), 128, 128, 128));
+  EXPECT_TRUE(Near(AtPixel(11, 90), 0, 255, 0)) << "the interface is drawn at full resolution";
+  EXPECT_TRUE(Near(AtPixel(10, 90), 128, 128, 128));
+  EXPECT_TRUE(Near(AtPixel(12, 90), 128, 128, 128));
+  int left = -1;
+  for (int x = 170; x < 200 && left < 0; ++x)
+    if (AtPixel(x, 90).r > 200) left = x;
+  EXPECT_EQ(left % 2, 0) << "world edges fall on the half-resolution grid: " << left;
+
+  // An image effect swaps the world's frame with a second one; the stretch and the interface still work.
+  camera_->SetImageEffect(blue.get());
+  Frame();
+  EXPECT_TRUE(Near(AtPixel(210, 90), 0, 0, 255)) << AtPixel(210, 90);
+  EXPECT_TRUE(Near(AtPixel(11, 90), 0, 255, 0));
+  camera_->SetImageEffect(nullptr);
+
+  system_->SetWorldDivisor(1);
+  Frame();
+  EXPECT_EQ(system_->worldDivisor(), 1);
+  left = -1;
+  for (int x = 170; x < 200 && left < 0; ++x)
+    if (AtPixel(x, 90).r > 200) left = x;
+  EXPECT_EQ(left, 185) << "back at full resolution";
+}
+
+TEST(WorldResolution, TheSoftwareRendererHalvesTheWorldOfALargePictureOnly) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  World::Reset();
+  Log::SetQuiet(true);
+  for (const auto& [w, h, want] : std::vector<std::tuple<int, int, int>>{{1280, 720, 2}, {960, 540, 1}, {1920, 1200, 2}}) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+      RenderSystem system(renderer);
+      system.SetPresentEnabled(false);
+      system.RenderFrame();
+      EXPECT_EQ(system.worldDivisor(), want) << w << "x" << h;
+      SDL_Surface* frame = system.CaptureFrame();
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->w, w) << "letterboxed 16:9 at the output's width";
+      SDL_FreeSurface(frame);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  Log::SetQuiet(false);
 }
 
 TEST_F(FrameTest, ScreenshotWritesTheLastFrameAsPng) {
