@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
   };
   hooks.lint_limits = game::GameLintLimits;
   hooks.lint_extra = game::GameLintExtra;
+  hooks.window_icon = "sprites/app/icon.svg";
   return engine::RunApp(argc, argv, hooks);
 }

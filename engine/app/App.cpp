@@ -41,22 +41,37 @@ std::string ExeDir(const char* argv0) {
   return dir;
 }
 
-/// Finds the folders: --data, or data/ beside the program, or the source tree's.
+/// Finds the folders: --data, else data/ beside the program (a folder copy), else the installed layout
+/// (bin/porcelain with share/porcelain/ holding data/, assets/ and sounds/), else the source tree the program
+/// was built from. Assets sit beside the data folder; generated sounds beside it too, else beside the program
+/// (a build folder), else in the build folder.
 bool SetFolders(const AppOptions& o, const char* argv0) {
   std::error_code ec;
   const std::string exe = ExeDir(argv0);
   std::string data = o.data_dir;
   if (data.empty()) {
-    data = (!exe.empty() && fs::exists(exe + "/data/build.json", ec)) ? exe + "/data" : std::string(PORCELAIN_SOURCE_DIR) + "/data";
+    const std::string installed = exe.empty() ? "" : (fs::path(exe).parent_path() / PORCELAIN_INSTALL_DATA / "data").string();
+    if (!exe.empty() && fs::exists(exe + "/data/build.json", ec))
+      data = exe + "/data";
+    else if (!installed.empty() && fs::exists(installed + "/build.json", ec))
+      data = installed;
+    else
+      data = std::string(PORCELAIN_SOURCE_DIR) + "/data";
   }
   if (!fs::exists(data + "/build.json", ec)) {
     std::fprintf(stderr, "porcelain: the data folder %s has no build.json (give another with --data DIR)\n", data.c_str());
     return false;
   }
   Paths::SetDataDir(data);
-  const std::string beside = (fs::path(data).parent_path() / "assets").string();
+  const fs::path home = fs::path(data).parent_path();
+  const std::string beside = (home / "assets").string();
   Paths::SetAssetsDir(fs::exists(beside, ec) ? beside : std::string(PORCELAIN_SOURCE_DIR) + "/assets");
-  Paths::SetGeneratedDir(!exe.empty() && fs::exists(exe + "/sounds", ec) ? exe : std::string(PORCELAIN_BINARY_DIR));
+  if (fs::exists(home / "sounds" / "manifest.json", ec))
+    Paths::SetGeneratedDir(home.string());
+  else if (!exe.empty() && fs::exists(exe + "/sounds", ec))
+    Paths::SetGeneratedDir(exe);
+  else
+    Paths::SetGeneratedDir(PORCELAIN_BINARY_DIR);
   return true;
 }
 
@@ -137,9 +152,11 @@ int RunHeadless(const AppOptions& o) {
   return 0;
 }
 
-int RunWindowed(const AppOptions& o) {
+int RunWindowed(const AppOptions& o, const GameHooks& hooks) {
   Window window;
   WindowOptions wo;
+  wo.title = hooks.window_title;
+  wo.icon = hooks.window_icon;
   wo.fullscreen = o.fullscreen;
   if (!window.Open(wo)) {
     std::fprintf(stderr, "porcelain: %s\n", window.lastError().c_str());
@@ -234,7 +251,7 @@ int RunApp(int argc, const char* const* argv, const GameHooks& hooks) {
   if (hooks.on_folders_ready) hooks.on_folders_ready();
   if (!LoadBuildList()) return 1;
 
-  const int code = o.headless ? RunHeadless(o) : RunWindowed(o);
+  const int code = o.headless ? RunHeadless(o) : RunWindowed(o, hooks);
   Log::CloseFile();
   return code;
 }

@@ -18,6 +18,9 @@ struct GameHooks {
   std::function<LintLimits(std::vector<std::string>& errors)> lint_limits;
   /// Further checks of the data lint, with every index use.
   std::function<void(const std::vector<IndexUse>& uses, std::vector<std::string>& errors)> lint_extra;
+  /// The window's title, and its icon as an asset key ("sprites/app/icon.svg"; empty for none).
+  std::string window_title = "Porcelain";
+  std::string window_icon;
 };
 
 /// Runs the program; returns the process exit code.

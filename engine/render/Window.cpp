@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -35,6 +37,7 @@ bool Window::Open(const WindowOptions& o) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
+  if (!o.icon.empty()) SetIcon(o.icon);
   const Uint32 rflags = (o.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) | SDL_RENDERER_TARGETTEXTURE |
                         (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   renderer_ = SDL_CreateRenderer(window_, -1, rflags);
@@ -82,6 +85,20 @@ bool Window::HandleEvent(const SDL_Event& e) {
     fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   }
   return false;
+}
+
+void Window::SetIcon(const std::string& asset_key) {
+  if (!window_) return;
+  std::string error;
+  const Sprite* sprite = Sprite::Load(asset_key, error);
+  // 64 pixels: window managers scale it down for title bars and up a little for switchers.
+  SDL_Surface* icon = sprite ? TextureCache::Rasterise(*sprite, 64, 64) : nullptr;
+  if (!icon) {
+    Log::Warning("the window icon " + asset_key + " cannot be shown: " + (sprite ? SDL_GetError() : error));
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 void Window::SetFullscreen(bool on) {

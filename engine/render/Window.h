@@ -23,6 +23,7 @@ struct WindowOptions {
   bool vsync = true;
   bool resizable = true;
   bool software = false;  ///< force SDL's software renderer (what runs under Xvfb anyway)
+  std::string icon;  ///< asset key of the window's icon (SVG or PNG); empty for the system's default
 };
 
 class Window {
@@ -43,6 +44,10 @@ class Window {
   /// Handles the window's own events: F11 toggles fullscreen, size changes are noted. Returns true for
   /// an event it consumed (F11). Pass every event; the others are left to input.
   bool HandleEvent(const SDL_Event& e);
+
+  /// Shows the sprite under the asset key as the window's icon. A missing or broken file is logged once
+  /// and leaves the system's icon.
+  void SetIcon(const std::string& asset_key);
 
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }

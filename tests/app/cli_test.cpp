@@ -1,4 +1,5 @@
-// The program as a player or a designer runs it: the data check, a headless run, a bad command line.
+// The program as a player or a designer runs it: the data check, a headless run, a bad command line, the
+// installed game.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,8 +16,7 @@ struct Outcome {
   std::string output;
 };
 
-Outcome Porcelain(const std::string& args, const std::string& pref_dir) {
-  const std::string cmd = "PORCELAIN_PREF_PATH='" + pref_dir + "' '" PORCELAIN_BINARY_DIR "/porcelain' " + args + " 2>&1";
+Outcome Shell(const std::string& cmd) {
   Outcome r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -26,6 +26,11 @@ Outcome Porcelain(const std::string& args, const std::string& pref_dir) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+Outcome Porcelain(const std::string& args, const std::string& pref_dir,
+                  const std::string& program = PORCELAIN_BINARY_DIR "/porcelain") {
+  return Shell("PORCELAIN_PREF_PATH='" + pref_dir + "' '" + program + "' " + args + " 2>&1");
 }
 
 class CliTest : public ::testing::Test {
@@ -77,6 +82,22 @@ TEST_F(CliTest, ABadCommandLineSaysWhatIsWrongAndExitsTwo) {
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
+}
+
+TEST_F(CliTest, AnInstalledGameRunsFromItsOwnFoldersWithoutTheBuildFolder) {
+  const std::string prefix = pref + "/installed";
+  const Outcome install = Shell("cmake --install '" PORCELAIN_BINARY_DIR "' --prefix '" + prefix + "' 2>&1");
+  ASSERT_EQ(install.code, 0) << install.output;
+  const std::string program = prefix + "/bin/porcelain";
+  const Outcome check = Porcelain("--check-data", pref, program);
+  EXPECT_EQ(check.code, 0) << check.output;
+  EXPECT_NE(check.output.find("check-data: " + prefix + "/share/porcelain/data is clean"), std::string::npos)
+      << "the installed data, not the source tree's: " << check.output;
+  EXPECT_TRUE(std::filesystem::exists(prefix + "/share/porcelain/sounds/manifest.json"));
+  EXPECT_TRUE(std::filesystem::exists(prefix + "/share/porcelain/assets/sprites"));
+  const Outcome run = Porcelain("--headless --frames 100", pref, program);
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(pref + "/data.vyk")) << run.output;
 }
 
 TEST_F(CliTest, AMissingDataFolderIsOneClearMessage) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -83,4 +84,19 @@ TEST_F(WindowTest, OpensDrawsTogglesFullscreenAndMapsTheMouse) {
   EXPECT_FALSE(w.HandleEvent(other)) << "other keys are left to input";
   w.Close();
   EXPECT_FALSE(w.isOpen());
+}
+
+TEST_F(WindowTest, AnIconThatCannotBeShownIsOneWarningAndTheWindowOpensAnyway) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Paths::SetAssetsDir(PORCELAIN_SOURCE_DIR "/assets");
+  Window w;
+  WindowOptions o;
+  o.software = true;
+  o.icon = "sprites/app/no_such_icon.svg";
+  ASSERT_TRUE(w.Open(o)) << w.lastError();
+  EXPECT_NE(Log::Captured().find("the window icon sprites/app/no_such_icon.svg cannot be shown"), std::string::npos)
+      << Log::Captured();
+  Log::ClearCaptured();
+  w.SetIcon("sprites/app/icon.svg");  // the game's own
+  EXPECT_EQ(Log::Captured().find("icon"), std::string::npos) << Log::Captured();
 }
