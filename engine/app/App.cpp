@@ -23,6 +23,7 @@
 #include "engine/platform/PrefPath.h"
 #include "engine/platform/QuitRequest.h"
 #include "engine/platform/RuntimePlatform.h"
+#include "engine/platform/Version.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
@@ -228,6 +229,10 @@ int RunApp(int argc, const char* const* argv, const GameHooks& hooks) {
   const AppOptions& o = *parsed;
   if (o.help) {
     std::printf("%s", AppUsage());
+    return 0;
+  }
+  if (o.version) {
+    std::printf("porcelain %s\n", Version::Text());
     return 0;
   }
   if (!SetFolders(o, argc > 0 ? argv[0] : nullptr)) return 1;

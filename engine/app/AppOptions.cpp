@@ -8,7 +8,7 @@ namespace engine {
 const char* AppUsage() {
   return "usage: porcelain [--data DIR] [--platform windows|android|ios|mac] [--scene FILE]\n"
          "                 [--headless --frames N] [--screenshot FILE --frames N] [--fullscreen]\n"
-         "                 [--record FILE | --replay FILE] [--seed N] [--check-data]\n";
+         "                 [--record FILE | --replay FILE] [--seed N] [--check-data] [--version]\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, std::string& error) {
@@ -31,6 +31,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, std
       o.fullscreen = true;
     } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       o.help = true;
+    } else if (!std::strcmp(a, "--version")) {
+      o.version = true;
     } else if (!std::strcmp(a, "--frames")) {
       if (!(v = value(i, a))) return std::nullopt;
       int n = 0;

@@ -19,6 +19,7 @@ struct AppOptions {
   std::optional<uint64_t> seed;  ///< --seed N
   bool fullscreen = false;       ///< --fullscreen
   bool help = false;             ///< --help
+  bool version = false;          ///< --version
 };
 
 /// Parses argv; on a bad command line returns nullopt with the message in error.

@@ -66,6 +66,16 @@ TEST_F(CliTest, HeadlessRunOfTheStartSceneExitsZeroAndSavesANewGame) {
   EXPECT_TRUE(std::filesystem::exists(pref + "/porcelain.log"));
 }
 
+TEST_F(CliTest, VersionAndHelpAnswerAndExitZero) {
+  const Outcome version = Porcelain("--version", pref);
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.output, "porcelain " PORCELAIN_VERSION "\n");
+  const Outcome help = Porcelain("--help", pref);
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.output.find("usage: porcelain"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
+}
+
 TEST_F(CliTest, ABadCommandLineSaysWhatIsWrongAndExitsTwo) {
   struct Case {
     const char* args;
