@@ -159,10 +159,7 @@ int RunWindowed(const AppOptions& o, const GameHooks& hooks) {
   wo.title = hooks.window_title;
   wo.icon = hooks.window_icon;
   wo.fullscreen = o.fullscreen;
-  if (!window.Open(wo)) {
-    std::fprintf(stderr, "porcelain: %s\n", window.lastError().c_str());
-    return 2;
-  }
+  if (!window.Open(wo)) return 2;  // the window has said why, on stderr and in the log
   InstallHeadlessSystems();
   AudioSystem::Install(/*headless=*/false);
   auto render = std::make_unique<RenderSystem>(window.renderer());

@@ -15,6 +15,14 @@ namespace engine {
 
 Window::~Window() { Close(); }
 
+bool Window::IsWindowless(const char* driver, const char* asked) {
+  if (!driver) return true;
+  const std::string d = driver;
+  if (d != "offscreen" && d != "dummy") return false;
+  // Asked for by name (tests, capture tools): then drawing nowhere is what was wanted.
+  return !(asked && SDL_strcasecmp(asked, driver) == 0);
+}
+
 bool Window::Open(const WindowOptions& o) {
   Close();
   error_.clear();
@@ -25,6 +33,14 @@ bool Window::Open(const WindowOptions& o) {
     return false;
   }
   video_started_ = true;
+  if (IsWindowless(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    // With no display SDL falls back to a driver that draws nowhere: the game would run unseen for ever.
+    error_ = std::string("no display available (SDL found only its \"") + SDL_GetCurrentVideoDriver() +
+             "\" video driver); run with --headless, or under a display server such as Xvfb";
+    Log::Error(error_);
+    Close();
+    return false;
+  }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -110,6 +110,17 @@ TEST_F(CliTest, AnInstalledGameRunsFromItsOwnFoldersWithoutTheBuildFolder) {
   EXPECT_TRUE(std::filesystem::exists(pref + "/data.vyk")) << run.output;
 }
 
+TEST_F(CliTest, NoDisplayIsOneClearMessageAndExitTwoNotAGameRunningUnseen) {
+  const Outcome r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER PORCELAIN_PREF_PATH='" + pref +
+                          "' '" PORCELAIN_BINARY_DIR "/porcelain' --frames 5 2>&1");
+  EXPECT_EQ(r.code, 2) << r.output;
+  size_t lines = 0;
+  for (size_t p = r.output.find("no display available"); p != std::string::npos;
+       p = r.output.find("no display available", p + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << r.output;
+}
+
 TEST_F(CliTest, AMissingDataFolderIsOneClearMessage) {
   const Outcome r = Porcelain("--headless --frames 1 --data /nonexistent", pref);
   EXPECT_EQ(r.code, 1);

@@ -2,6 +2,7 @@
 // video is available, F11, and mouse positions mapped into reference pixels.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,33 @@ TEST_F(WindowTest, NoVideoGivesOneClearMessage) {
   EXPECT_FALSE(w.isOpen());
   EXPECT_NE(w.lastError().find("no display available"), std::string::npos) << w.lastError();
   EXPECT_EQ(ErrorLines(Log::Captured()), 1) << Log::Captured();
+}
+
+TEST_F(WindowTest, WithNoDisplaySdlsFallbackThatDrawsNowhereIsRefused) {
+  struct Case {
+    const char* driver;
+    const char* asked;
+    bool windowless;
+  };
+  const Case cases[] = {
+      {"x11", nullptr, false},       {"wayland", nullptr, false},  {"KMSDRM", nullptr, false},
+      {"offscreen", nullptr, true},  {"dummy", nullptr, true},     {"offscreen", "x11", true},
+      {"dummy", "dummy", false},     {"offscreen", "OFFSCREEN", false}, {nullptr, nullptr, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Window::IsWindowless(c.driver, c.asked), c.windowless)
+        << (c.driver ? c.driver : "none") << " asked " << (c.asked ? c.asked : "none");
+
+  // The real thing: no display and no driver named. SDL then falls back to its offscreen driver.
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  Window w;
+  const bool opened = w.Open({});
+  if (opened) GTEST_SKIP() << "this machine has a display SDL can reach without DISPLAY";
+  EXPECT_NE(w.lastError().find("no display available"), std::string::npos) << w.lastError();
+  EXPECT_EQ(ErrorLines(Log::Captured()), 1) << Log::Captured();
+  EXPECT_FALSE(w.isOpen());
 }
 
 TEST_F(WindowTest, OpensDrawsTogglesFullscreenAndMapsTheMouse) {
