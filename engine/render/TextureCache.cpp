@@ -41,6 +41,35 @@ void TextureCache::Clear() {
   for (auto& [sprite, e] : entries_)
     for (Variant& v : e.variants) SDL_DestroyTexture(v.texture);
   entries_.clear();
+  bytes_ = 0;
+}
+
+std::vector<TextureCache::Variant>::iterator TextureCache::Free(std::vector<Variant>& variants,
+                                                               std::vector<Variant>::iterator it) {
+  SDL_DestroyTexture(it->texture);
+  bytes_ -= static_cast<size_t>(it->w) * static_cast<size_t>(it->h) * 4;
+  return variants.erase(it);
+}
+
+bool TextureCache::Settled(Entry& e, float pw, float ph, int cutoff) {
+  Pending* slot = nullptr;
+  for (Pending& p : e.pending) {
+    // The same size as when first asked (not as last frame: a size creeping a little every frame is moving).
+    if (p.last != 0 && p.cutoff == cutoff && p.last + 1 >= frame_ && Ratio(p.w, pw) <= kExactTolerance &&
+        Ratio(p.h, ph) <= kExactTolerance) {
+      slot = &p;
+      break;
+    }
+  }
+  if (!slot) {
+    slot = &e.pending[0];
+    for (Pending& p : e.pending)
+      if (p.last < slot->last) slot = &p;
+    *slot = Pending{pw, ph, cutoff, frame_, frame_};
+  }
+  slot->last = frame_;
+  // Once its picture exists the size is no longer asked for here, and the slot ages out.
+  return frame_ - slot->first >= kSettleFrames;
 }
 
 size_t TextureCache::textureCount() const {
@@ -116,6 +145,7 @@ bool TextureCache::Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   out.texture = t;
+  bytes_ += static_cast<size_t>(out.w) * static_cast<size_t>(out.h) * 4;
   out.cutoff = cutoff;
   out.last_used = frame_;
   ++rasterisations_;
@@ -142,7 +172,7 @@ TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float
       best && (png || (fit == Fit::Exact ? (best_ratio <= kExactTolerance ||
                                             (std::fabs(best->asked_w - pw) <= 1 && std::fabs(best->asked_h - ph) <= 1))
                                          : best_ratio <= 2.0f));
-  if (!good && (!best || budget_left_ > 0)) {
+  if (!good && (!best || (Settled(e, pw, ph, cutoff) && budget_left_ > 0))) {
     if (best) --budget_left_;
     int count = 0;
     for (const Variant& v : e.variants) count += v.cutoff == cutoff;
@@ -151,8 +181,7 @@ TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float
       auto lru = e.variants.end();
       for (auto it = e.variants.begin(); it != e.variants.end(); ++it)
         if (it->cutoff == cutoff && (lru == e.variants.end() || it->last_used < lru->last_used)) lru = it;
-      SDL_DestroyTexture(lru->texture);
-      e.variants.erase(lru);
+      Free(e.variants, lru);
     }
     Variant v;
     if (!Make(sprite, e, static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph)), cutoff, v)) return {};
@@ -178,16 +207,27 @@ void TextureCache::EndFrame() {
   ++frame_;
   budget_left_ = budget_per_frame_;
   if (frame_ % 120 != 0) return;
+  // Extra sizes go once idle; each sprite's most recent picture stays while the budget allows.
   for (auto& [sprite, e] : entries_) {
     auto& vs = e.variants;
+    auto newest = std::max_element(vs.begin(), vs.end(),
+                                   [](const Variant& a, const Variant& b) { return a.last_used < b.last_used; });
+    const SDL_Texture* keep = newest == vs.end() ? nullptr : newest->texture;
     for (auto it = vs.begin(); it != vs.end();) {
-      if (frame_ - it->last_used > kIdleFrames) {
-        SDL_DestroyTexture(it->texture);
-        it = vs.erase(it);
-      } else {
-        ++it;
-      }
+      it = it->texture != keep && frame_ - it->last_used > kIdleFrames ? Free(vs, it) : it + 1;
     }
+  }
+  while (bytes_ > memory_budget_) {
+    std::vector<Variant>* from = nullptr;
+    std::vector<Variant>::iterator oldest;
+    for (auto& [sprite, e] : entries_)
+      for (auto it = e.variants.begin(); it != e.variants.end(); ++it)
+        if (frame_ - it->last_used > kIdleFrames && (!from || it->last_used < oldest->last_used)) {
+          from = &e.variants;
+          oldest = it;
+        }
+    if (!from) break;  // everything over the budget is in use
+    Free(*from, oldest);
   }
 }
 

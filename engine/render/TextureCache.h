@@ -1,8 +1,13 @@
 #pragma once
 /// Rasterised sprites for one SDL renderer. A sprite is rasterised at the pixel size it is drawn at, so
 /// most draws copy pixels one to one; a sprite drawn at a size within a few percent of an existing picture
-/// reuses it scaled. Pictures unused for a while are freed, so a resized window or a new zoom level leaves
-/// no garbage. Owned by the render system; must be destroyed before its renderer.
+/// reuses it scaled. A sprite that already has a picture gets one at a new size only once it has been drawn
+/// at about that size for a quarter of a second: while its size is moving (a zoom, the smoke of a room
+/// change growing over the screen) the nearest picture is stretched, since a large SVG takes a hundred
+/// milliseconds or more to rasterise. Extra sizes unused for a while are freed, so a resized window or a new
+/// zoom level leaves no garbage; each sprite keeps its last picture while the pictures fit in a memory
+/// budget, so art seen in every room (the interface, the smoke) is not rasterised again at each visit. Owned
+/// by the render system; must be destroyed before its renderer.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -47,6 +52,13 @@ class TextureCache {
   /// How many new pictures may be made per frame for sprites that already have one at another size (zoom
   /// changes spread their work over frames); sprites with none are always rasterised.
   void SetRasterBudget(int per_frame) { budget_per_frame_ = per_frame; }
+  /// Bytes of pictures that may stay while unused (each sprite's last one); beyond it the longest unused
+  /// go first. Default 192 MiB.
+  void SetMemoryBudget(size_t bytes) { memory_budget_ = bytes; }
+  /// Bytes held by every picture.
+  size_t bytes() const { return bytes_; }
+  /// Frames a new size must be drawn before a sprite that has a picture gets one at that size.
+  static constexpr uint64_t kSettleFrames = 15;
 
   size_t textureCount() const;
   /// Pictures made since the cache was created.
@@ -66,10 +78,21 @@ class TextureCache {
     int cutoff = -1;  ///< -1 for the picture itself, 0..255 for a silhouette
     bool opaque = false;
   };
+  /// A size a sprite has been asked at, without a picture of its own yet: since when, and last when.
+  struct Pending {
+    float w = 0, h = 0;
+    int cutoff = -1;
+    uint64_t first = 0, last = 0;
+  };
   struct Entry {
     std::vector<Variant> variants;
+    Pending pending[4];
     bool failed = false;
   };
+  /// Whether the size has been asked for long enough to be rasterised (notes the request either way).
+  bool Settled(Entry& e, float pw, float ph, int cutoff);
+  /// Destroys the picture; returns the position after it.
+  std::vector<Variant>::iterator Free(std::vector<Variant>& variants, std::vector<Variant>::iterator it);
   Texture Lookup(const Sprite& sprite, float pixel_w, float pixel_h, Fit fit, int cutoff);
   bool Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff, Variant& out);
 
@@ -81,6 +104,8 @@ class TextureCache {
   int budget_per_frame_ = 12;
   int budget_left_ = 12;
   uint64_t rasterisations_ = 0;
+  size_t bytes_ = 0;
+  size_t memory_budget_ = size_t{192} << 20;
 };
 
 }  // namespace engine

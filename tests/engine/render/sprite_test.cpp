@@ -154,13 +154,19 @@ TEST(TextureCacheTest, RasterisesAtTheSizeAskedAndReusesNearSizes) {
     EXPECT_EQ(a.w, 72);
     EXPECT_EQ(a.h, 108);
     EXPECT_EQ(cache.Get(*girl, 73, 110).texture, a.texture) << "a size within a few percent reuses the picture";
-    TextureCache::Texture b = cache.Get(*girl, 160, 240);
+    // A window twice as large: the picture is stretched until the new size has held, then made sharp once.
+    TextureCache::Texture b;
+    for (uint64_t i = 0; i <= TextureCache::kSettleFrames; ++i) {
+      b = cache.Get(*girl, 160, 240);
+      if (i < TextureCache::kSettleFrames) EXPECT_EQ(b.texture, a.texture) << "frame " << i;
+      cache.EndFrame();
+    }
     EXPECT_NE(b.texture, a.texture);
-    EXPECT_EQ(b.h, 240) << "a window twice as large gets a sharper picture";
+    EXPECT_EQ(b.h, 240);
     EXPECT_EQ(cache.rasterisations(), 2u);
     // Stretched out of its aspect (a size override), an SVG still keeps its own: the picture is smaller
     // than asked, and must not be made again every frame because of it.
-    for (int i = 0; i < 5; ++i) {
+    for (uint64_t i = 0; i < 5 + TextureCache::kSettleFrames; ++i) {
       (void)cache.Get(*girl, 300, 100);
       cache.EndFrame();
     }
@@ -176,6 +182,88 @@ TEST(TextureCacheTest, RasterisesAtTheSizeAskedAndReusesNearSizes) {
     auto broken = Sprite::FromBytes("broken", Sprite::Format::Svg, Bytes("<svg width=\"10\" height=\"10\"><path d=\"M"), err);
     ASSERT_NE(broken, nullptr);
     (void)cache.Get(*broken, 10, 10);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+}
+
+// The smoke of a room change grows over the screen for a second and the camera zooms: a large SVG takes a
+// hundred milliseconds or more to rasterise, so a size on the move must never be rasterised frame after frame.
+TEST(TextureCacheTest, ASizeOnTheMoveIsStretchedAndOnlyASettledOneIsRasterised) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(r, nullptr);
+  {
+    Paths::SetAssetsDir(PORCELAIN_SOURCE_DIR "/assets");
+    std::string error;
+    const Sprite* slot = Sprite::Load("sprites/ui/slot.svg", error);
+    ASSERT_NE(slot, nullptr) << error;
+    TextureCache cache(r);
+    ASSERT_TRUE(cache.Get(*slot, 100, 100)) << "a sprite with no picture is rasterised at once";
+    // Growing 1 % a frame for 60 frames: no new picture on the way.
+    float size = 100;
+    for (int i = 0; i < 60; ++i) {
+      size *= 1.01f;
+      EXPECT_TRUE(cache.Get(*slot, size, size));
+      cache.EndFrame();
+    }
+    EXPECT_EQ(cache.rasterisations(), 1u);
+    // Once it stops, one picture at the size it stopped at.
+    TextureCache::Texture last;
+    for (uint64_t i = 0; i <= TextureCache::kSettleFrames; ++i) {
+      last = cache.Get(*slot, size, size);
+      cache.EndFrame();
+    }
+    EXPECT_EQ(cache.rasterisations(), 2u);
+    EXPECT_NEAR(last.w, size, 1.0f);
+
+    // Two props of one sprite at two sizes, drawn in the same frames, both get theirs.
+    for (uint64_t i = 0; i <= TextureCache::kSettleFrames; ++i) {
+      (void)cache.Get(*slot, 40, 40);
+      (void)cache.Get(*slot, 300, 300);
+      cache.EndFrame();
+    }
+    EXPECT_EQ(cache.rasterisations(), 4u);
+    EXPECT_EQ(cache.Get(*slot, 40, 40).w, 40);
+    EXPECT_EQ(cache.Get(*slot, 300, 300).w, 300);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+}
+
+TEST(TextureCacheTest, EachSpriteKeepsItsLastPictureWhileTheMemoryBudgetAllows) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(r, nullptr);
+  {
+    Paths::SetAssetsDir(PORCELAIN_SOURCE_DIR "/assets");
+    std::string error;
+    const Sprite* a = Sprite::Load("sprites/ui/slot.svg", error);
+    const Sprite* b = Sprite::Load("sprites/ui/inventory.svg", error);
+    ASSERT_TRUE(a && b) << error;
+    TextureCache cache(r);
+    (void)cache.Get(*a, 100, 100);  // seen once, like the smoke in one room
+    (void)cache.Get(*b, 100, 100);
+    const size_t two = cache.bytes();
+    EXPECT_GE(two, size_t{2} * 100 * 100 * 4 * 9 / 10);
+    for (int i = 0; i < 2000; ++i) {
+      (void)cache.Get(*b, 100, 100);  // only b in use for half a minute
+      cache.EndFrame();
+    }
+    EXPECT_EQ(cache.textureCount(), 2u) << "a's picture waits for its next room";
+    EXPECT_EQ(cache.rasterisations(), 2u);
+    // Over the budget, the longest unused goes first; what is in use stays.
+    cache.SetMemoryBudget(two / 2 + 1);
+    for (int i = 0; i < 240; ++i) {
+      (void)cache.Get(*b, 100, 100);
+      cache.EndFrame();
+    }
+    EXPECT_EQ(cache.textureCount(), 1u);
+    EXPECT_LE(cache.bytes(), two / 2 + 1);
+    (void)cache.Get(*a, 100, 100);
+    EXPECT_EQ(cache.rasterisations(), 3u) << "a is made again when it comes back";
+    cache.Clear();
+    EXPECT_EQ(cache.bytes(), 0u);
   }
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(target);
