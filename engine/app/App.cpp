@@ -51,7 +51,8 @@ bool SetFolders(const AppOptions& o, const char* argv0) {
   const std::string exe = ExeDir(argv0);
   std::string data = o.data_dir;
   if (data.empty()) {
-    const std::string installed = exe.empty() ? "" : (fs::path(exe).parent_path() / PORCELAIN_INSTALL_DATA / "data").string();
+    const std::string installed =
+        exe.empty() ? "" : (fs::path(exe).parent_path() / PORCELAIN_INSTALL_DATA / "data").string();
     if (!exe.empty() && fs::exists(exe + "/data/build.json", ec))
       data = exe + "/data";
     else if (!installed.empty() && fs::exists(installed + "/build.json", ec))

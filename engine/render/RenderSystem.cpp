@@ -152,8 +152,10 @@ SDL_Texture* RenderSystem::MakeTarget(int w, int h) {
 bool RenderSystem::EnsureTargets(int w, int h, int world_divisor) {
   const int ww = (w + world_divisor - 1) / world_divisor, wh = (h + world_divisor - 1) / world_divisor;
   const bool scaled = world_divisor > 1;
-  if (frame_ && w == picture_w_ && h == picture_h_ && ww == frame_w_ && wh == frame_h_ && scaled == (picture_ != nullptr)) {
-    if (!light_) light_ = MakeTarget((ww + light_divisor_ - 1) / light_divisor_, (wh + light_divisor_ - 1) / light_divisor_);
+  const int lw = (ww + light_divisor_ - 1) / light_divisor_, lh = (wh + light_divisor_ - 1) / light_divisor_;
+  if (frame_ && w == picture_w_ && h == picture_h_ && ww == frame_w_ && wh == frame_h_ &&
+      scaled == (picture_ != nullptr)) {
+    if (!light_) light_ = MakeTarget(lw, lh);
     return light_ != nullptr;
   }
   DestroyTargets();
@@ -163,7 +165,7 @@ bool RenderSystem::EnsureTargets(int w, int h, int world_divisor) {
   frame_h_ = wh;
   frame_ = MakeTarget(ww, wh);
   if (scaled) picture_ = MakeTarget(w, h);
-  light_ = MakeTarget((ww + light_divisor_ - 1) / light_divisor_, (wh + light_divisor_ - 1) / light_divisor_);
+  light_ = MakeTarget(lw, lh);
   rendered_ = false;
   return frame_ && light_ && (!scaled || picture_);
 }
