@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,134 +140,127 @@ TEST_F(SpriteLibraryTest, SceneDataNamesAMissingSpriteWithItsPath) {
   World::Reset();
 }
 
-TEST(TextureCacheTest, RasterisesAtTheSizeAskedAndReusesNearSizes) {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-  ASSERT_NE(r, nullptr);
-  {
+// A small software renderer for the cache's pictures, and the cache on it.
+class TextureCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
     Paths::SetAssetsDir(PORCELAIN_SOURCE_DIR "/assets");
-    std::string error;
-    const Sprite* girl = Sprite::Load("sprites/player/girl_down_idle_0.svg", error);
-    ASSERT_NE(girl, nullptr) << error;
-    TextureCache cache(r);
-    TextureCache::Texture a = cache.Get(*girl, 72, 108);
-    ASSERT_TRUE(a);
-    EXPECT_EQ(a.w, 72);
-    EXPECT_EQ(a.h, 108);
-    EXPECT_EQ(cache.Get(*girl, 73, 110).texture, a.texture) << "a size within a few percent reuses the picture";
-    // A window twice as large: the picture is stretched until the new size has held, then made sharp once.
-    TextureCache::Texture b;
-    for (uint64_t i = 0; i <= TextureCache::kSettleFrames; ++i) {
-      b = cache.Get(*girl, 160, 240);
-      if (i < TextureCache::kSettleFrames) EXPECT_EQ(b.texture, a.texture) << "frame " << i;
-      cache.EndFrame();
-    }
-    EXPECT_NE(b.texture, a.texture);
-    EXPECT_EQ(b.h, 240);
-    EXPECT_EQ(cache.rasterisations(), 2u);
-    // Stretched out of its aspect (a size override), an SVG still keeps its own: the picture is smaller
-    // than asked, and must not be made again every frame because of it.
-    for (uint64_t i = 0; i < 5 + TextureCache::kSettleFrames; ++i) {
-      (void)cache.Get(*girl, 300, 100);
-      cache.EndFrame();
-    }
-    EXPECT_EQ(cache.rasterisations(), 3u);
-    // Unused pictures go away after a while.
-    for (int i = 0; i < 1000; ++i) {
-      cache.Get(*girl, 160, 240);
-      cache.EndFrame();
-    }
-    EXPECT_EQ(cache.textureCount(), 1u);
-    // A broken file is logged once and then skipped without retrying every frame.
-    std::string err;
-    auto broken = Sprite::FromBytes("broken", Sprite::Format::Svg, Bytes("<svg width=\"10\" height=\"10\"><path d=\"M"), err);
-    ASSERT_NE(broken, nullptr);
-    (void)cache.Get(*broken, 10, 10);
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(target_);
+    ASSERT_NE(renderer_, nullptr);
+    cache_ = std::make_unique<TextureCache>(renderer_);
   }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(target);
+  void TearDown() override {
+    cache_.reset();  // before its renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(target_);
+  }
+  SDL_Surface* target_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<TextureCache> cache_;
+};
+
+TEST_F(TextureCacheTest, RasterisesAtTheSizeAskedAndReusesNearSizes) {
+  std::string error;
+  const Sprite* girl = Sprite::Load("sprites/player/girl_down_idle_0.svg", error);
+  ASSERT_NE(girl, nullptr) << error;
+  TextureCache::Texture a = cache_->Get(*girl, 72, 108);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a.w, 72);
+  EXPECT_EQ(a.h, 108);
+  EXPECT_EQ(cache_->Get(*girl, 73, 110).texture, a.texture) << "a size within a few percent reuses the picture";
+  // A window twice as large: the picture is stretched until the new size has held, then made sharp once.
+  TextureCache::Texture b;
+  for (uint64_t i = 0; i <= TextureCache::kSettleFrames; ++i) {
+    b = cache_->Get(*girl, 160, 240);
+    if (i < TextureCache::kSettleFrames) EXPECT_EQ(b.texture, a.texture) << "frame " << i;
+    cache_->EndFrame();
+  }
+  EXPECT_NE(b.texture, a.texture);
+  EXPECT_EQ(b.h, 240);
+  EXPECT_EQ(cache_->rasterisations(), 2u);
+  // Stretched out of its aspect (a size override), an SVG still keeps its own: the picture is smaller
+  // than asked, and must not be made again every frame because of it.
+  for (uint64_t i = 0; i < 5 + TextureCache::kSettleFrames; ++i) {
+    (void)cache_->Get(*girl, 300, 100);
+    cache_->EndFrame();
+  }
+  EXPECT_EQ(cache_->rasterisations(), 3u);
+  // Unused pictures go away after a while.
+  for (int i = 0; i < 1000; ++i) {
+    cache_->Get(*girl, 160, 240);
+    cache_->EndFrame();
+  }
+  EXPECT_EQ(cache_->textureCount(), 1u);
+  // A broken file is logged once and then skipped without retrying every frame.
+  std::string err;
+  auto broken = Sprite::FromBytes("broken", Sprite::Format::Svg, Bytes("<svg width=\"10\" height=\"10\"><path d=\"M"), err);
+  ASSERT_NE(broken, nullptr);
+  (void)cache_->Get(*broken, 10, 10);
 }
 
 // The smoke of a room change grows over the screen for a second and the camera zooms: a large SVG takes a
 // hundred milliseconds or more to rasterise, so a size on the move must never be rasterised frame after frame.
-TEST(TextureCacheTest, ASizeOnTheMoveIsStretchedAndOnlyASettledOneIsRasterised) {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-  ASSERT_NE(r, nullptr);
-  {
-    Paths::SetAssetsDir(PORCELAIN_SOURCE_DIR "/assets");
-    std::string error;
-    const Sprite* slot = Sprite::Load("sprites/ui/slot.svg", error);
-    ASSERT_NE(slot, nullptr) << error;
-    TextureCache cache(r);
-    ASSERT_TRUE(cache.Get(*slot, 100, 100)) << "a sprite with no picture is rasterised at once";
-    // Growing 1 % a frame for 60 frames: no new picture on the way.
-    float size = 100;
-    for (int i = 0; i < 60; ++i) {
-      size *= 1.01f;
-      EXPECT_TRUE(cache.Get(*slot, size, size));
-      cache.EndFrame();
-    }
-    EXPECT_EQ(cache.rasterisations(), 1u);
-    // Once it stops, one picture at the size it stopped at.
-    TextureCache::Texture last;
-    for (uint64_t i = 0; i <= TextureCache::kSettleFrames; ++i) {
-      last = cache.Get(*slot, size, size);
-      cache.EndFrame();
-    }
-    EXPECT_EQ(cache.rasterisations(), 2u);
-    EXPECT_NEAR(last.w, size, 1.0f);
-
-    // Two props of one sprite at two sizes, drawn in the same frames, both get theirs.
-    for (uint64_t i = 0; i <= TextureCache::kSettleFrames; ++i) {
-      (void)cache.Get(*slot, 40, 40);
-      (void)cache.Get(*slot, 300, 300);
-      cache.EndFrame();
-    }
-    EXPECT_EQ(cache.rasterisations(), 4u);
-    EXPECT_EQ(cache.Get(*slot, 40, 40).w, 40);
-    EXPECT_EQ(cache.Get(*slot, 300, 300).w, 300);
+TEST_F(TextureCacheTest, ASizeOnTheMoveIsStretchedAndOnlyASettledOneIsRasterised) {
+  std::string error;
+  const Sprite* slot = Sprite::Load("sprites/ui/slot.svg", error);
+  ASSERT_NE(slot, nullptr) << error;
+  ASSERT_TRUE(cache_->Get(*slot, 100, 100)) << "a sprite with no picture is rasterised at once";
+  // Growing 1 % a frame for 60 frames: no new picture on the way.
+  float size = 100;
+  for (int i = 0; i < 60; ++i) {
+    size *= 1.01f;
+    EXPECT_TRUE(cache_->Get(*slot, size, size));
+    cache_->EndFrame();
   }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(target);
+  EXPECT_EQ(cache_->rasterisations(), 1u);
+  // Once it stops, one picture at the size it stopped at.
+  TextureCache::Texture last;
+  for (uint64_t i = 0; i <= TextureCache::kSettleFrames; ++i) {
+    last = cache_->Get(*slot, size, size);
+    cache_->EndFrame();
+  }
+  EXPECT_EQ(cache_->rasterisations(), 2u);
+  EXPECT_NEAR(last.w, size, 1.0f);
+
+  // Two props of one sprite at two sizes, drawn in the same frames, both get theirs.
+  for (uint64_t i = 0; i <= TextureCache::kSettleFrames; ++i) {
+    (void)cache_->Get(*slot, 40, 40);
+    (void)cache_->Get(*slot, 300, 300);
+    cache_->EndFrame();
+  }
+  EXPECT_EQ(cache_->rasterisations(), 4u);
+  EXPECT_EQ(cache_->Get(*slot, 40, 40).w, 40);
+  EXPECT_EQ(cache_->Get(*slot, 300, 300).w, 300);
 }
 
-TEST(TextureCacheTest, EachSpriteKeepsItsLastPictureWhileTheMemoryBudgetAllows) {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-  ASSERT_NE(r, nullptr);
-  {
-    Paths::SetAssetsDir(PORCELAIN_SOURCE_DIR "/assets");
-    std::string error;
-    const Sprite* a = Sprite::Load("sprites/ui/slot.svg", error);
-    const Sprite* b = Sprite::Load("sprites/ui/inventory.svg", error);
-    ASSERT_TRUE(a && b) << error;
-    TextureCache cache(r);
-    (void)cache.Get(*a, 100, 100);  // seen once, like the smoke in one room
-    (void)cache.Get(*b, 100, 100);
-    const size_t two = cache.bytes();
-    EXPECT_GE(two, size_t{2} * 100 * 100 * 4 * 9 / 10);
-    for (int i = 0; i < 2000; ++i) {
-      (void)cache.Get(*b, 100, 100);  // only b in use for half a minute
-      cache.EndFrame();
-    }
-    EXPECT_EQ(cache.textureCount(), 2u) << "a's picture waits for its next room";
-    EXPECT_EQ(cache.rasterisations(), 2u);
-    // Over the budget, the longest unused goes first; what is in use stays.
-    cache.SetMemoryBudget(two / 2 + 1);
-    for (int i = 0; i < 240; ++i) {
-      (void)cache.Get(*b, 100, 100);
-      cache.EndFrame();
-    }
-    EXPECT_EQ(cache.textureCount(), 1u);
-    EXPECT_LE(cache.bytes(), two / 2 + 1);
-    (void)cache.Get(*a, 100, 100);
-    EXPECT_EQ(cache.rasterisations(), 3u) << "a is made again when it comes back";
-    cache.Clear();
-    EXPECT_EQ(cache.bytes(), 0u);
+TEST_F(TextureCacheTest, EachSpriteKeepsItsLastPictureWhileTheMemoryBudgetAllows) {
+  std::string error;
+  const Sprite* a = Sprite::Load("sprites/ui/slot.svg", error);
+  const Sprite* b = Sprite::Load("sprites/ui/inventory.svg", error);
+  ASSERT_TRUE(a && b) << error;
+  (void)cache_->Get(*a, 100, 100);  // seen once, like the smoke in one room
+  (void)cache_->Get(*b, 100, 100);
+  const size_t two = cache_->bytes();
+  EXPECT_GE(two, size_t{2} * 100 * 100 * 4 * 9 / 10);
+  for (int i = 0; i < 2000; ++i) {
+    (void)cache_->Get(*b, 100, 100);  // only b in use for half a minute
+    cache_->EndFrame();
   }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(target);
+  EXPECT_EQ(cache_->textureCount(), 2u) << "a's picture waits for its next room";
+  EXPECT_EQ(cache_->rasterisations(), 2u);
+  // Over the budget, the longest unused goes first; what is in use stays.
+  cache_->SetMemoryBudget(two / 2 + 1);
+  for (int i = 0; i < 240; ++i) {
+    (void)cache_->Get(*b, 100, 100);
+    cache_->EndFrame();
+  }
+  EXPECT_EQ(cache_->textureCount(), 1u);
+  EXPECT_LE(cache_->bytes(), two / 2 + 1);
+  (void)cache_->Get(*a, 100, 100);
+  EXPECT_EQ(cache_->rasterisations(), 3u) << "a is made again when it comes back";
+  cache_->Clear();
+  EXPECT_EQ(cache_->bytes(), 0u);
 }
 
 TEST(MaterialTest, ParsesKindsAndRefusesBadData) {
