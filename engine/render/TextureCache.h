@@ -2,12 +2,12 @@
 /// Rasterised sprites for one SDL renderer. A sprite is rasterised at the pixel size it is drawn at, so
 /// most draws copy pixels one to one; a sprite drawn at a size within a few percent of an existing picture
 /// reuses it scaled. A sprite that already has a picture gets one at a new size only once it has been drawn
-/// at about that size for kSettleFrames (a quarter of a second at 60 frames a second): while its size is moving (a zoom, the smoke of a room
-/// change growing over the screen) the nearest picture is stretched, since a large SVG takes a hundred
-/// milliseconds or more to rasterise. Extra sizes unused for a while are freed, so a resized window or a new
-/// zoom level leaves no garbage; each sprite keeps its last picture while the pictures fit in a memory
-/// budget, so art seen in every room (the interface, the smoke) is not rasterised again at each visit. Owned
-/// by the render system; must be destroyed before its renderer.
+/// at about that size for kSettleFrames (a quarter of a second at 60 frames a second): while its size is
+/// moving (a zoom, the smoke of a room change growing over the screen) the nearest picture is stretched,
+/// since a large SVG takes a hundred milliseconds or more to rasterise. Extra sizes unused for a while are
+/// freed, so a resized window or a new zoom level leaves no garbage; each sprite keeps its last picture while
+/// the pictures fit in a memory budget, so art seen in every room (the interface, the smoke) is not
+/// rasterised again at each visit. Owned by the render system; must be destroyed before its renderer.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
