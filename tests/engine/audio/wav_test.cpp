@@ -121,70 +121,34 @@ TEST(WavHeader, RefusesDamagedOrForeignFilesWithAReason) {
   auto add = [&](const char* what, std::vector<uint8_t> bytes, const char* reason) {
     cases.push_back({what, std::move(bytes), reason});
   };
+  // The good file with one thing changed.
+  auto edited = [&](auto edit) {
+    WavSpec t = s;
+    edit(t);
+    return Build(t);
+  };
   add("not a WAV", std::vector<uint8_t>{'O', 'g', 'g', 'S', 0, 0, 0, 0, 0, 0, 0, 0}, "not a WAV");
   add("empty", {}, "not a WAV");
-  {
-    WavSpec t = s;
+  add("data longer than the file", edited([](WavSpec& t) {
     t.declared_data = 4000;  // the samples were cut off
-    add("data longer than the file", Build(t), "truncated");
-  }
-  {
-    WavSpec t = s;
+  }), "truncated");
+  add("huge data length", edited([](WavSpec& t) {
     t.declared_data = 0xFFFFFFFE;  // a length that would wrap a 32-bit offset
-    add("huge data length", Build(t), "truncated");
-  }
+  }), "truncated");
   {
     std::vector<uint8_t> b = Build(s);
     b.resize(30);  // cut inside the format chunk
     add("cut in the format chunk", b, "truncated");
   }
-  {
-    WavSpec t = s;
-    t.with_data = false;
-    add("no data chunk", Build(t), "ends before its data chunk");
-  }
-  {
-    WavSpec t = s;
-    t.data_first = true;
-    add("data before format", Build(t), "before the format chunk");
-  }
-  {
-    WavSpec t = s;
-    t.bits = 8;
-    t.align = 1;
-    add("8-bit", Build(t), "16-bit");
-  }
-  {
-    WavSpec t = s;
-    t.channels = 6;
-    add("5.1", Build(t), "mono or stereo");
-  }
-  {
-    WavSpec t = s;
-    t.format = 3;
-    add("float samples", Build(t), "not PCM");
-  }
-  {
-    WavSpec t = s;
-    t.extensible = true;
-    t.format = 3;
-    add("extensible float", Build(t), "not PCM");
-  }
-  {
-    WavSpec t = s;
-    t.rate = 0;
-    add("zero rate", Build(t), "out of range");
-  }
-  {
-    WavSpec t = s;
-    t.align = 3;
-    add("block align", Build(t), "block align");
-  }
-  {
-    WavSpec t = s;
-    t.data_bytes = 201;
-    add("half a frame", Build(t), "whole number");
-  }
+  add("no data chunk", edited([](WavSpec& t) { t.with_data = false; }), "ends before its data chunk");
+  add("data before format", edited([](WavSpec& t) { t.data_first = true; }), "before the format chunk");
+  add("8-bit", edited([](WavSpec& t) { t.bits = 8; t.align = 1; }), "16-bit");
+  add("5.1", edited([](WavSpec& t) { t.channels = 6; }), "mono or stereo");
+  add("float samples", edited([](WavSpec& t) { t.format = 3; }), "not PCM");
+  add("extensible float", edited([](WavSpec& t) { t.extensible = true; t.format = 3; }), "not PCM");
+  add("zero rate", edited([](WavSpec& t) { t.rate = 0; }), "out of range");
+  add("block align", edited([](WavSpec& t) { t.align = 3; }), "block align");
+  add("half a frame", edited([](WavSpec& t) { t.data_bytes = 201; }), "whole number");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WavFormat f;
