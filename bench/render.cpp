@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,34 +136,42 @@ void AddInterface(RenderSystem& rs) {
   }, 0);
 }
 
+// Times the frames of what `build` puts in the world, drawn by `rs` on `renderer`. The first frames rasterise
+// every sprite; they belong to start-up, measured below. `after_frame` runs inside the timing (a read-back).
+void TimeFrames(benchmark::State& state, SDL_Renderer* renderer, int world_divisor,
+                const std::function<void(RenderSystem&)>& build,
+                const std::function<void()>& after_frame = nullptr) {
+  World::Reset();
+  RenderSystem rs(renderer);
+  rs.SetPresentEnabled(false);
+  rs.SetWorldDivisor(world_divisor);
+  build(rs);
+  for (int i = 0; i < 3; ++i) {
+    World::Get().Frame(1.0 / 60);
+    rs.RenderFrame();
+  }
+  for (auto _ : state) {
+    World::Get().Frame(1.0 / 60);
+    rs.RenderFrame();
+    if (after_frame) after_frame();
+  }
+  const auto& s = rs.lastStats();
+  state.counters["sprites"] = s.sprites;
+  state.counters["lights"] = s.lights;
+  state.counters["particles"] = s.particles;
+  state.counters["textures"] = static_cast<double>(rs.textures().textureCount());
+  state.counters["world_divisor"] = rs.worldDivisor();
+  World::Reset();
+}
+
 void RoomFrame(benchmark::State& state, bool post, int world_divisor = 0) {
   Log::SetQuiet(true);
   Paths::SetAssetsDir(PORCELAIN_SOURCE_DIR "/assets");
-  World::Reset();
   Offscreen out;
-  {
-    RenderSystem rs(out.renderer);
-    rs.SetPresentEnabled(false);
-    rs.SetWorldDivisor(world_divisor);
+  TimeFrames(state, out.renderer, world_divisor, [post](RenderSystem& rs) {
     BuildRoom(post);
     AddInterface(rs);
-    // The first frames rasterise every sprite; they belong to start-up, measured below.
-    for (int i = 0; i < 3; ++i) {
-      World::Get().Frame(1.0 / 60);
-      rs.RenderFrame();
-    }
-    for (auto _ : state) {
-      World::Get().Frame(1.0 / 60);
-      rs.RenderFrame();
-    }
-    const auto& s = rs.lastStats();
-    state.counters["sprites"] = s.sprites;
-    state.counters["lights"] = s.lights;
-    state.counters["particles"] = s.particles;
-    state.counters["textures"] = static_cast<double>(rs.textures().textureCount());
-    state.counters["world_divisor"] = rs.worldDivisor();
-    World::Reset();
-  }
+  });
 }
 
 void BM_RoomFrame(benchmark::State& state) { RoomFrame(state, false); }
@@ -172,22 +181,10 @@ void BM_RoomFrameFullResolutionWorld(benchmark::State& state) { RoomFrame(state,
 void BM_Breakdown(benchmark::State& state) {
   Log::SetQuiet(true);
   Paths::SetAssetsDir(PORCELAIN_SOURCE_DIR "/assets");
-  World::Reset();
   Offscreen out;
-  {
-    RenderSystem rs(out.renderer);
-    rs.SetPresentEnabled(false);
+  TimeFrames(state, out.renderer, 0, [&state](RenderSystem&) {
     BuildRoom(false, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
-    for (int i = 0; i < 3; ++i) {
-      World::Get().Frame(1.0 / 60);
-      rs.RenderFrame();
-    }
-    for (auto _ : state) {
-      World::Get().Frame(1.0 / 60);
-      rs.RenderFrame();
-    }
-    World::Reset();
-  }
+  });
 }
 BENCHMARK(BM_Breakdown)
     ->Unit(benchmark::kMillisecond)
@@ -216,28 +213,18 @@ void BM_RoomFrameAccelerated(benchmark::State& state) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return;
   }
-  World::Reset();
-  {
-    RenderSystem rs(r);
-    rs.SetPresentEnabled(false);
-    BuildRoom(state.range(0) != 0);
-    AddInterface(rs);
-    Uint32 pixel = 0;
-    const SDL_Rect one{0, 0, 1, 1};
-    for (int i = 0; i < 3; ++i) {
-      World::Get().Frame(1.0 / 60);
-      rs.RenderFrame();
-    }
-    for (auto _ : state) {
-      World::Get().Frame(1.0 / 60);
-      rs.RenderFrame();
-      SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r, &info);
-    state.SetLabel(info.name);
-    World::Reset();
-  }
+  Uint32 pixel = 0;
+  const SDL_Rect one{0, 0, 1, 1};
+  TimeFrames(
+      state, r, 0,
+      [&state](RenderSystem& rs) {
+        BuildRoom(state.range(0) != 0);
+        AddInterface(rs);
+      },
+      [&] { SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4); });
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  state.SetLabel(info.name);
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(win);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
