@@ -45,6 +45,13 @@ class RecordingPainter final : public UiPainter {
   std::vector<Call> calls;
 };
 
+// A pixel of a captured frame as 0xRRGGBB.
+inline int PixelAt(const SDL_Surface* frame, int x, int y) {
+  Uint8 r, g, b;
+  SDL_GetRGB(static_cast<const Uint32*>(frame->pixels)[y * (frame->pitch / 4) + x], frame->format, &r, &g, &b);
+  return (r << 16) | (g << 8) | b;
+}
+
 inline GameObject* MakeCanvas(const char* name = "Canvas", int sorting_order = 0) {
   GameObject* go = GameObject::Create(name);
   go->AddComponent<Canvas>()->sortingOrder = sorting_order;

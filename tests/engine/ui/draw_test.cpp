@@ -195,11 +195,7 @@ TEST_F(DrawTest, TheCanvasIsAnOverlayPassOfTheRenderSystem) {
     Step();
     SDL_Surface* frame = render.CaptureFrame();
     ASSERT_NE(frame, nullptr);
-    auto pixel = [&](int x, int y) {
-      Uint8 r, g, b;
-      SDL_GetRGB(static_cast<const Uint32*>(frame->pixels)[y * (frame->pitch / 4) + x], frame->format, &r, &g, &b);
-      return (r << 16) | (g << 8) | b;
-    };
+    auto pixel = [&](int x, int y) { return PixelAt(frame, x, y); };
     EXPECT_EQ(pixel(100, 270), 0xFF0000);
     int lit = 0;
     for (int y = 50; y < 150; ++y)

@@ -104,11 +104,7 @@ TEST_F(WorldCanvasTest, ARenderedFrameShowsTheLabelAtItsPlaceInTheRoom) {
     Step(2);
     SDL_Surface* frame = render.CaptureFrame();
     ASSERT_NE(frame, nullptr);
-    auto pixel = [&](int x, int y) {
-      Uint8 r, g, b;
-      SDL_GetRGB(static_cast<const Uint32*>(frame->pixels)[y * (frame->pitch / 4) + x], frame->format, &r, &g, &b);
-      return (r << 16) | (g << 8) | b;
-    };
+    auto pixel = [&](int x, int y) { return PixelAt(frame, x, y); };
     // Half-size picture: 54 pixels to a unit, the centre at (480, 270).
     EXPECT_EQ(pixel(480 - 4 * 54, 270 - 2 * 54), 0x00FF00);
     EXPECT_NE(pixel(480, 270), 0x00FF00);
