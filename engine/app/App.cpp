@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/Systems.h"
+#include "engine/app/WindowPrefs.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -160,6 +161,17 @@ int RunWindowed(const AppOptions& o, const GameHooks& hooks) {
   wo.title = hooks.window_title;
   wo.icon = hooks.window_icon;
   wo.fullscreen = o.fullscreen;
+  // A player's run opens the window as it was left; screenshots and replays keep the defaults, so they come
+  // out the same on every machine.
+  const bool remember = o.screenshot.empty() && o.replay.empty();
+  const std::string prefs_path = Paths::PersistentDataPath() + "/window.json";
+  WindowPrefs prefs;
+  if (remember) {
+    prefs = LoadWindowPrefs(prefs_path);
+    wo.fullscreen = o.fullscreen || prefs.fullscreen;
+    wo.width = prefs.width;
+    wo.height = prefs.height;
+  }
   if (!window.Open(wo)) return 2;  // the window has said why, on stderr and in the log
   InstallHeadlessSystems();
   AudioSystem::Install(/*headless=*/false);
@@ -211,6 +223,11 @@ int RunWindowed(const AppOptions& o, const GameHooks& hooks) {
   World::Get().RemoveSystem(render.get());
   render.reset();
   AudioSystem::Shutdown();
+  if (remember) {
+    prefs.fullscreen = window.fullscreen();
+    window.WindowedSize(prefs.width, prefs.height);
+    SaveWindowPrefs(prefs_path, prefs);
+  }
   window.Close();
   return code;
 }

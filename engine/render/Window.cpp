@@ -44,7 +44,13 @@ bool Window::Open(const WindowOptions& o) {
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const int w = std::max(320, o.width), h = std::max(180, o.height);
+  int w = std::max(320, o.width), h = std::max(180, o.height);
+  // A remembered size from a larger screen must still fit this one.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 320 && usable.h >= 180) {
+    w = std::min(w, usable.w);
+    h = std::min(h, usable.h);
+  }
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window_) {
     error_ = std::string("cannot open the game window: ") + SDL_GetError();
@@ -74,6 +80,8 @@ bool Window::Open(const WindowOptions& o) {
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !software_;
   fullscreen_ = o.fullscreen;
+  windowed_w_ = w;
+  windowed_h_ = h;
   next_frame_ = 0;
   Log::Info(std::string("renderer: ") + info.name + (vsync_ ? ", vsync" : ""));
   return true;
@@ -99,6 +107,7 @@ bool Window::HandleEvent(const SDL_Event& e) {
     // The render system reads the output size every frame; nothing else to do but keep the flag honest
     // when the window manager leaves fullscreen by itself.
     fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullscreen_) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
   }
   return false;
 }

@@ -54,6 +54,11 @@ class Window {
 
   void SetFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
+  /// The client size the window last had while not fullscreen (what it returns to from fullscreen).
+  void WindowedSize(int& w, int& h) const {
+    w = windowed_w_;
+    h = windowed_h_;
+  }
   /// Turns vsync on or off (renderers that cannot switch keep their setting and log once; the software
   /// renderer is always paced by the frame cap).
   void SetVsync(bool on);
@@ -76,6 +81,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool fullscreen_ = false;
+  int windowed_w_ = 0, windowed_h_ = 0;
   bool vsync_ = true;
   bool video_started_ = false;
   bool software_ = false;

@@ -128,3 +128,26 @@ TEST_F(WindowTest, AnIconThatCannotBeShownIsOneWarningAndTheWindowOpensAnyway) {
   w.SetIcon("sprites/app/icon.svg");  // the game's own
   EXPECT_EQ(Log::Captured().find("icon"), std::string::npos) << Log::Captured();
 }
+
+TEST_F(WindowTest, ARememberedSizeFromALargerScreenStillFitsAndIsWhatFullscreenReturnsTo) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Window w;
+  WindowOptions o;
+  o.software = true;
+  o.width = 100000;
+  o.height = 100000;
+  ASSERT_TRUE(w.Open(o)) << w.lastError();
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w.sdl(), &ww, &wh);
+  EXPECT_LE(ww, usable.w);
+  EXPECT_LE(wh, usable.h);
+  int sw = 0, sh = 0;
+  w.WindowedSize(sw, sh);
+  EXPECT_EQ(sw, ww);
+  EXPECT_EQ(sh, wh);
+  w.SetFullscreen(true);
+  w.WindowedSize(sw, sh);
+  EXPECT_EQ(sw, ww) << "fullscreen leaves the windowed size to come back to";
+}
