@@ -307,31 +307,27 @@ void RenderSystem::DrawWorld(Camera* cam) {
 
 bool RenderSystem::ItemBounds(const DrawItem& item, float& x0, float& y0, float& x1, float& y1) const {
   if (!item.sprite) return false;
-  const Transform& tr = item.sprite->transform();
-  const Vector2 ds = item.sprite->DrawSize();
+  const Placement at = Place(item.sprite->transform(), item.sprite->DrawSize());
+  const float rad = 0.5f * std::sqrt(at.w * at.w + at.h * at.h) + 1;
+  x0 = at.cx - rad;
+  y0 = at.cy - rad;
+  x1 = at.cx + rad;
+  y1 = at.cy + rad;
+  return at.w > 0 && at.h > 0;
+}
+
+RenderSystem::Placement RenderSystem::Place(const Transform& tr, Vector2 draw_size) const {
   const Vector2 sc = tr.lossyScale();
-  const float w = ds.x * std::fabs(sc.x) * view_.ppu, h = ds.y * std::fabs(sc.y) * view_.ppu;
   const Vector3 p = tr.position();
-  const float cx = (p.x - view_.cx) * view_.ppu + view_.w * 0.5f;
-  const float cy = view_.h * 0.5f - (p.y - view_.cy) * view_.ppu;
-  const float rad = 0.5f * std::sqrt(w * w + h * h) + 1;
-  x0 = cx - rad;
-  y0 = cy - rad;
-  x1 = cx + rad;
-  y1 = cy + rad;
-  return w > 0 && h > 0;
+  return {draw_size.x * std::fabs(sc.x) * view_.ppu, draw_size.y * std::fabs(sc.y) * view_.ppu,
+          (p.x - view_.cx) * view_.ppu + view_.w * 0.5f, view_.h * 0.5f - (p.y - view_.cy) * view_.ppu, sc};
 }
 
 void RenderSystem::DrawItemTo(const DrawItem& item) {
   if (const SpriteRenderer* r = item.sprite) {
     const Transform& tr = r->transform();
-    const Vector2 ds = r->DrawSize();
-    const Vector2 sc = tr.lossyScale();
-    const float w = ds.x * std::fabs(sc.x) * view_.ppu, h = ds.y * std::fabs(sc.y) * view_.ppu;
+    const auto [w, h, cx, cy, sc] = Place(tr, r->DrawSize());
     if (w < 0.25f || h < 0.25f) return;
-    const Vector3 p = tr.position();
-    const float cx = (p.x - view_.cx) * view_.ppu + view_.w * 0.5f;
-    const float cy = view_.h * 0.5f - (p.y - view_.cy) * view_.ppu;
     const float rad = 0.5f * (w + h);
     if (cx + rad < 0 || cy + rad < 0 || cx - rad > view_.w || cy - rad > view_.h) return;
     const TextureCache::Texture tex = textures_->Get(*r->sprite, w, h);
@@ -385,13 +381,8 @@ void RenderSystem::PrepareMasks() {
     for (const SpriteMask* m : RenderLists::masks.items()) {
       if (!m->sprite) continue;
       const Transform& tr = m->transform();
-      const Vector2 ds = m->DrawSize();
-      const Vector2 sc = tr.lossyScale();
-      const float w = ds.x * std::fabs(sc.x) * view_.ppu, h = ds.y * std::fabs(sc.y) * view_.ppu;
+      const auto [w, h, cx, cy, sc] = Place(tr, m->DrawSize());
       if (w < 0.25f || h < 0.25f) continue;
-      const Vector3 p = tr.position();
-      const float cx = (p.x - view_.cx) * view_.ppu + view_.w * 0.5f;
-      const float cy = view_.h * 0.5f - (p.y - view_.cy) * view_.ppu;
       const TextureCache::Texture tex = textures_->Silhouette(*m->sprite, w, h, m->alpha_cutoff);
       if (!tex) continue;
       DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, w, h, tr.rotation(), sc.x < 0, sc.y < 0,
@@ -454,17 +445,15 @@ void RenderSystem::ApplyLightMap() {
   const Color a = settings->ambient;
   FillAll(renderer_, {a.r, a.g, a.b, 1}, SDL_BLENDMODE_NONE);
   const float k_px = 1.0f / static_cast<float>(light_divisor_);
-  const float ppu = view_.ppu * k_px, lw = view_.w * k_px, lh = view_.h * k_px;
+  const float lw = view_.w * k_px, lh = view_.h * k_px;
   for (const Light2D* l : RenderLists::lights.items()) {
     if (!l->sprite || l->intensity <= 0 || l->color.a <= 0) continue;
     const Transform& tr = l->transform();
-    const Vector2 ds = l->DrawSize();
-    const Vector2 sc = tr.lossyScale();
-    const float w = ds.x * std::fabs(sc.x) * ppu, h = ds.y * std::fabs(sc.y) * ppu;
+    // The light map is the frame at 1/divisor: the frame's placement, scaled down.
+    const Placement at = Place(tr, l->DrawSize());
+    const float w = at.w * k_px, h = at.h * k_px, cx = at.cx * k_px, cy = at.cy * k_px;
+    const Vector2 sc = at.scale;
     if (w < 0.5f || h < 0.5f) continue;
-    const Vector3 p = tr.position();
-    const float cx = (p.x - view_.cx) * ppu + lw * 0.5f;
-    const float cy = lh * 0.5f - (p.y - view_.cy) * ppu;
     const float rad = 0.5f * (w + h);
     if (cx + rad < 0 || cy + rad < 0 || cx - rad > lw || cy - rad > lh) continue;
     const TextureCache::Texture tex = textures_->Get(*l->sprite, w, h);

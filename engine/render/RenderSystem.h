@@ -109,6 +109,12 @@ class RenderSystem : public WorldSystem {
     const SpriteRenderer* sprite;
     const ParticleSystem2D* particles;
   };
+  /// Where a sprite-sized thing lands in the world's frame: its pixel size and centre, and its scale (for
+  /// the flips).
+  struct Placement {
+    float w, h, cx, cy;
+    Vector2 scale;
+  };
   struct WorldView {
     float cx = 0, cy = 0, ppu = 1;
     int w = 1, h = 1;
@@ -122,6 +128,7 @@ class RenderSystem : public WorldSystem {
   void DrawWorld(Camera* cam);
   void DrawItemTo(const DrawItem& item);
   bool ItemBounds(const DrawItem& item, float& x0, float& y0, float& x1, float& y1) const;
+  Placement Place(const Transform& tr, Vector2 draw_size) const;
   void DrawMaskedRun(size_t begin, size_t end);
   void PrepareMasks();
   void ApplyLightMap();
