@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -120,6 +122,29 @@ TEST_F(CliTest, NoDisplayIsOneClearMessageAndExitTwoNotAGameRunningUnseen) {
        p = r.output.find("no display available", p + 1))
     ++lines;
   EXPECT_EQ(lines, 1u) << r.output;
+}
+
+// A screenshot must come out the same on every machine: it opens the window at the defaults whatever the
+// player's remembered window says, and leaves that file as it was.
+TEST_F(CliTest, AScreenshotIgnoresAndKeepsThePlayersRememberedWindow) {
+  const std::string prefs = pref + "/window.json";
+  const std::string remembered = "{\"fullscreen\": false, \"width\": 640, \"height\": 360}\n";
+  std::ofstream(prefs) << remembered;
+  const std::string png = pref + "/shot.png";
+  const Outcome r = Shell("SDL_VIDEODRIVER=dummy PORCELAIN_PREF_PATH='" + pref + "' '" PORCELAIN_BINARY_DIR
+                          "/porcelain' --screenshot '" + png + "' --frames 3 2>&1");
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::ifstream in(png, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  ASSERT_TRUE(in) << "no PNG written";
+  const auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+  // The default 1280x720, fitted to SDL's dummy screen (1024x768): wider than the remembered 640 either way.
+  EXPECT_GT(be32(16), 640) << "the default window, not the remembered one";
+  EXPECT_EQ(be32(16) * 9, be32(20) * 16) << "the 16:9 picture";
+  std::ifstream kept(prefs);
+  const std::string after((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after, remembered);
 }
 
 TEST_F(CliTest, AMissingDataFolderIsOneClearMessage) {
