@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/core/Progress.h"
 
 namespace engine {
 class FollowCamera;
@@ -42,7 +43,7 @@ class AreaData : public engine::Component {
   std::map<int, std::deque<engine::Ref<engine::GameObject>>> pool_dictionary;
   int index_sound = 0;
   bool setFootStepSFX = false;
-  int index_footstep = 9;
+  int index_footstep = Index(Sfx::steps_wood);
 
   void OnEnable() override;
 

@@ -21,7 +21,7 @@ void ChangeScene::OnTriggerEnter2D(engine::Collider2D* other) {
   if (done || !other->gameObject()->CompareTag("Player")) return;
   done = true;
   if (use_activator_flag) GM().SetFlag(event_index, true);
-  PlaySfx(8);
+  PlaySfx(Sfx::passage);
   StartRoutine(ChangeArea());
 }
 

@@ -24,7 +24,7 @@ void Door::OnCollisionEnter2D(const engine::Collision2D& collision) {
   if (!collision.gameObject() || !collision.gameObject()->CompareTag("Player")) return;
   GameManager& gm = GM();
   if (!gm.Flag(index_event_key_needed)) return;
-  PlaySfx(14);
+  PlaySfx(Sfx::door);
   gm.SetFlag(index_event_door, true);
   if (engine::GameObject* t = trigger.get()) t->SetActive(false);
   if (engine::Animator* a = anim.get()) a->SetTrigger("open");

@@ -21,7 +21,7 @@ void Key::Awake() {
 void Key::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!other->gameObject()->CompareTag("Player")) return;
   GameManager& gm = GM();
-  PlaySfx(13);
+  PlaySfx(Sfx::item);
   gm.SetFlag(index_event, true);
   gm.SaveData();
   const engine::Vector3 p = transform().position();

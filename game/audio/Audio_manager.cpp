@@ -29,9 +29,11 @@ PORCELAIN_RECORD(Sound_back) {
 PORCELAIN_COMPONENT(Audio_manager) {
   t.Field("background_sounds", &Audio_manager::background_sounds);
   t.Field("effect_sounds", &Audio_manager::effect_sounds);
-  engine::IndexArg(t.Method("Play", &Audio_manager::Play), "sound");
-  engine::IndexArg(t.Method("Stop", &Audio_manager::Stop), "sound");
-  engine::IndexArg(t.Method("PlayBack", &Audio_manager::PlayBack), "music");
+  // Data binds the numbered forms; the named ones are for code.
+  using ByNumber = void (Audio_manager::*)(int);
+  engine::IndexArg(t.Method("Play", static_cast<ByNumber>(&Audio_manager::Play)), "sound");
+  engine::IndexArg(t.Method("Stop", static_cast<ByNumber>(&Audio_manager::Stop)), "sound");
+  engine::IndexArg(t.Method("PlayBack", static_cast<ByNumber>(&Audio_manager::PlayBack)), "music");
 }
 
 Audio_manager* Audio() { return Audio_manager::instance.get(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/Progress.h"
 
 namespace engine {
 class AudioClip;
@@ -45,17 +46,23 @@ class Audio_manager : public engine::Component {
   /// Starts effect n from the beginning (restarting it if it sounds). Throws std::out_of_range for an
   /// index outside the list, before anything plays.
   void Play(int n);
+  void Play(Sfx s) { Play(Index(s)); }
   void Stop(int n);
+  void Stop(Sfx s) { Stop(Index(s)); }
   bool IsPlaying(int n) const;
+  bool IsPlaying(Sfx s) const { return IsPlaying(Index(s)); }
   /// Puts music piece n on the music channel and starts it from the beginning, even the same piece.
   void PlayBack(int n);
+  void PlayBack(Music m) { PlayBack(Index(m)); }
   engine::AudioSource* GetAudioSource() const { return ausource.get(); }
 };
 
 /// The registered audio manager, or nullptr (scenes and tests without one play nothing).
 Audio_manager* Audio();
 
-/// Plays effect n when an audio manager exists (most callers: sound is never essential to the rules).
+/// Plays an effect when an audio manager exists (most callers: sound is never essential to the rules).
+/// Code names its effects (Sfx::door); a number comes from scene data.
 void PlaySfx(int n);
+inline void PlaySfx(Sfx s) { PlaySfx(Index(s)); }
 
 }  // namespace game

@@ -227,7 +227,7 @@ void GameManager::ResetData() {
   postproccesing_active = false;
   if (plataforma == platform::windows || plataforma == platform::mac) {
     postproccesing_active = true;
-    SetFlag(33, true);
+    SetFlag(ProgressFlag::animations_option, true);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/core/GameTypes.h"
+#include "game/core/Progress.h"
 
 namespace engine {
 class Animator;
@@ -80,10 +81,15 @@ class GameManager : public engine::Component {
   void ResetData();
 
   /// Progress flag i (throws std::out_of_range for a bad index, which aborts only the calling operation).
+  /// Code names its flags (ProgressFlag::clock_solved); a number comes from scene data.
   bool Flag(int i) const { return events.at(static_cast<size_t>(i)).completed; }
+  bool Flag(ProgressFlag f) const { return Flag(Index(f)); }
   void SetFlag(int i, bool v) { events.at(static_cast<size_t>(i)).completed = v; }
+  void SetFlag(ProgressFlag f, bool v) { SetFlag(Index(f), v); }
   int Value(int i) const { return events_int.at(static_cast<size_t>(i)).value; }
+  int Value(ProgressValue v) const { return Value(Index(v)); }
   void SetValue(int i, int v) { events_int.at(static_cast<size_t>(i)).value = v; }
+  void SetValue(ProgressValue v, int to) { SetValue(Index(v), to); }
 
   /// The platform the program was started for, when it overrides the scene data (a build setting or
   /// `--platform`).

@@ -42,7 +42,9 @@ engine::LintLimits GameLintLimits(std::vector<std::string>& errors) {
     DropStaging();
     return lim;
   }
-  if (const GameManager* gm = FindInStaging<GameManager>()) {
+  const GameManager* gm = FindInStaging<GameManager>();
+  const Audio_manager* am = FindInStaging<Audio_manager>();
+  if (gm) {
     lim.sizes["flag"] = static_cast<long long>(gm->events.size());
     lim.sizes["value"] = static_cast<long long>(gm->events_int.size());
     lim.sizes["item"] = static_cast<long long>(gm->all_items.size());
@@ -54,11 +56,19 @@ engine::LintLimits GameLintLimits(std::vector<std::string>& errors) {
   } else {
     errors.push_back(start->path + ": the start scene holds no GameManager");
   }
-  if (const Audio_manager* am = FindInStaging<Audio_manager>()) {
+  if (am) {
     lim.sizes["sound"] = static_cast<long long>(am->effect_sounds.size());
     lim.sizes["music"] = static_cast<long long>(am->background_sounds.size());
   } else {
     errors.push_back(start->path + ": the start scene holds no Audio_manager");
+  }
+  if (gm && am) {
+    StartLabels labels;
+    for (const GameEvents_Marks& e : gm->events) labels.flags.push_back(e.event_name);
+    for (const GameEvents_Marks_int& e : gm->events_int) labels.values.push_back(e.event_name);
+    for (const Sound& e : am->effect_sounds) labels.sounds.push_back(e.name);
+    for (const Sound_back& e : am->background_sounds) labels.music.push_back(e.name);
+    CheckProgressLabels(start->path, labels, errors);
   }
   DropStaging();
   return lim;
@@ -69,6 +79,7 @@ void GameLintExtra(const std::vector<engine::IndexUse>& uses, std::vector<std::s
   engine::Settings::LoadLinks(errors);
 
   CheckRoomPools(uses, errors);
+  CheckSpareFlags(uses, errors);
 }
 
 }  // namespace game

@@ -60,13 +60,6 @@ PORCELAIN_COMPONENT(Player) {
 
 namespace {
 
-constexpr int kSoundKnifeFly = 19;
-constexpr int kSoundDeathShatter = 20;
-constexpr int kSoundDeathThud = 21;
-constexpr int kSoundDeathDrone = 22;
-constexpr int kFlagSoulFollows = 24;
-constexpr int kValueCarriedSoul = 1;
-
 void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
   if (engine::GameObject* g = go.get()) g->SetActive(shown);
 }
@@ -82,8 +75,8 @@ void Player::OnEnable() {
   GM().current_player = this;
   // A restart or a room change can leave the flying knives or the death drone sounding.
   if (Audio_manager* audio = Audio()) {
-    audio->Stop(kSoundKnifeFly);
-    audio->Stop(kSoundDeathDrone);
+    audio->Stop(Sfx::knife_fly);
+    audio->Stop(Sfx::death_drone);
   }
 }
 
@@ -116,7 +109,7 @@ void Player::Start() {
     icon->sprite = phone_icon;
   }
 
-  have_soul = gm.Flag(kFlagSoulFollows);
+  have_soul = gm.Flag(ProgressFlag::soul_follows);
   InitLilSoul();
 }
 
@@ -225,7 +218,7 @@ void Player::InitLilSoul() {
     if (s) s->SetActive(false);
     return;
   }
-  const engine::Sprite* look = soul_sprites.at(static_cast<size_t>(GM().Value(kValueCarriedSoul)));
+  const engine::Sprite* look = soul_sprites.at(static_cast<size_t>(GM().Value(ProgressValue::carried_soul)));
   if (!s) return;
   if (auto* r = s->GetComponent<engine::SpriteRenderer>()) r->sprite = look;
   s->SetActive(true);
@@ -246,9 +239,9 @@ void Player::Dead() {
   if (dead_) return;
   dead_ = true;
 
-  PlaySfx(kSoundDeathShatter);
-  PlaySfx(kSoundDeathThud);
-  PlaySfx(kSoundDeathDrone);
+  PlaySfx(Sfx::death_shatter);
+  PlaySfx(Sfx::death_thud);
+  PlaySfx(Sfx::death_drone);
 
   // The room stays lit where she fell.
   if (engine::GameObject* light = light_obj.get()) light->transform().SetParent(nullptr, true);

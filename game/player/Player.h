@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/core/Progress.h"
 
 namespace engine {
 class Animator;
@@ -43,14 +44,15 @@ class Player : public engine::Component {
   engine::Ref<PlayerItemDoll> right;
   engine::Ref<PlayerItemDoll> left;
   engine::Ref<engine::GameObject> mask_vela;
-  int index_sound_steps = 9;
+  int index_sound_steps = Index(Sfx::steps_wood);
   const engine::Sprite* xbox_controller = nullptr;
   const engine::Sprite* keyboard_control = nullptr;
   const engine::Sprite* phone_icon = nullptr;
 
   /// Registers as GameManager.current_player (the newest enabled player wins); needs a game manager.
   void OnEnable() override;
-  /// Body settings by platform, the idle facing, the prompt icon's picture, the companion soul (flag 24).
+  /// Body settings by platform, the idle facing, the prompt icon's picture, the companion soul
+  /// (ProgressFlag::soul_follows).
   void Start() override;
   /// The movement step: gate (no joystick or paused: stand still), input by platform, facing, footsteps.
   void FixedUpdate() override;
@@ -63,10 +65,10 @@ class Player : public engine::Component {
   void InitClothing();
   /// Takes the doll clothing off.
   void EndClothing();
-  /// Shows the one clothing view of the four-way facing, its pieces following flags 12 to 15.
+  /// Shows the one clothing view of the four-way facing, its pieces following the doll-item flags.
   void SetClothing();
-  /// Shows or hides the companion soul from have_soul, in the look of progress value 1 (an index into
-  /// soul_sprites; a bad one aborts the call).
+  /// Shows or hides the companion soul from have_soul, in the look of ProgressValue::carried_soul (an index
+  /// into soul_sprites; a bad one aborts the call).
   void InitLilSoul();
   /// Hides the prompt icon after 1 s of game time, whatever shows it meanwhile.
   void TurnOffAlarminDelay();
@@ -74,7 +76,7 @@ class Player : public engine::Component {
   void D();
   /// The flooded-room look: no shadow, her sprite only inside masks, the water particles shown.
   void ActivateBloodBorder();
-  /// Death: sounds 20 to 22, the light left where she fell, two blood effects, the death screen, her
+  /// Death: the three death sounds, the light left where she fell, two blood effects, the death screen, her
   /// object deactivated. Later calls do nothing.
   void Dead();
 

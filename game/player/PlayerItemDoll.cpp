@@ -22,10 +22,10 @@ void ShowIf(const engine::Ref<engine::GameObject>& piece, bool shown) {
 
 void PlayerItemDoll::Wear() {
   const GameManager& gm = GM();
-  ShowIf(labial, gm.Flag(12));
-  ShowIf(polvorete, gm.Flag(13));
-  ShowIf(guantes, gm.Flag(14));
-  ShowIf(lazo, gm.Flag(15));
+  ShowIf(labial, gm.Flag(ProgressFlag::lipstick));
+  ShowIf(polvorete, gm.Flag(ProgressFlag::face_powder));
+  ShowIf(guantes, gm.Flag(ProgressFlag::gloves));
+  ShowIf(lazo, gm.Flag(ProgressFlag::bow));
 }
 
 }  // namespace game

@@ -27,8 +27,6 @@ PORCELAIN_COMPONENT(TriggerText) {
 
 namespace {
 
-constexpr int kSoundApproach = 5;
-
 bool IsPlayer(const engine::Collider2D* other) {
   return other && other->gameObject() && other->gameObject()->CompareTag("Player");
 }
@@ -86,7 +84,7 @@ void TriggerText::OnTriggerEnter2D(engine::Collider2D* other) {
     trigger_action.Invoke();
   }
   SetActivable(true);
-  PlaySfx(kSoundApproach);
+  PlaySfx(Sfx::prompt);
   CallButtonAction();
 }
 
@@ -103,7 +101,7 @@ void TriggerText::OnTriggerStay2D(engine::Collider2D* other) {
   }
   SetActivable(true);
   if (!prompt || prompt->activeSelf()) return;
-  PlaySfx(kSoundApproach);
+  PlaySfx(Sfx::prompt);
   prompt->SetActive(true);
 }
 

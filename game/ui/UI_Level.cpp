@@ -55,14 +55,9 @@ PORCELAIN_COMPONENT(UI_Level) {
 
 namespace {
 
-constexpr int kFlagZoomedIn = 39;
 constexpr float kZoomedInSize = 3.5f;
 constexpr float kZoomedOutSize = 4.0f;
 constexpr float kZoomSpeed = 3.0f;  // orthographic size per second of game time
-
-constexpr int kSoundPanel = 2;
-constexpr int kSoundZoomIn = 30;
-constexpr int kSoundZoomOut = 31;
 
 void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
   if (engine::GameObject* g = go.get()) g->SetActive(shown);
@@ -122,18 +117,18 @@ void UI_Level::AddCamera() {
   GameManager& gm = GM();
   engine::FollowCamera* cam = gm.camera_vitual.get();
   if (!cam || cam->orthographicSize > kZoomedInSize) return;
-  gm.SetFlag(kFlagZoomedIn, false);
+  gm.SetFlag(ProgressFlag::camera_zoomed_in, false);
   StartRoutine(ZoomOut(cam));
-  PlaySfx(kSoundZoomOut);
+  PlaySfx(Sfx::zoom_out);
 }
 
 void UI_Level::ReduceCamera() {
   GameManager& gm = GM();
   engine::FollowCamera* cam = gm.camera_vitual.get();
   if (!cam || cam->orthographicSize < kZoomedOutSize) return;
-  gm.SetFlag(kFlagZoomedIn, true);
+  gm.SetFlag(ProgressFlag::camera_zoomed_in, true);
   StartRoutine(ZoomIn(cam));
-  PlaySfx(kSoundZoomIn);
+  PlaySfx(Sfx::zoom_in);
 }
 
 void UI_Level::ActivateInventario() {
@@ -143,7 +138,7 @@ void UI_Level::ActivateInventario() {
     engine::Log::Error("UI_Level: no inventory panel (inventario) is set");
     return;
   }
-  PlaySfx(kSoundPanel);
+  PlaySfx(Sfx::panel);
   const bool touch = IsTouchPlatform(gm.plataforma);
   const bool windows = gm.plataforma == platform::windows;
   if (panel->activeSelf()) {
@@ -175,7 +170,7 @@ void UI_Level::ActivateInventario() {
 }
 
 void UI_Level::ActiveOptionsMenu(engine::GameObject* menu) {
-  PlaySfx(kSoundPanel);
+  PlaySfx(Sfx::panel);
   if (menu) menu->SetActive(!menu->activeSelf());
 }
 

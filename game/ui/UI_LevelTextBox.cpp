@@ -17,8 +17,6 @@ namespace game {
 
 namespace {
 
-constexpr int kSoundTyping = 4;
-constexpr int kSoundActionButton = 1;
 constexpr double kPhraseHoldSeconds = 1.2;
 constexpr double kDisableBoxSeconds = 1.0;
 
@@ -176,9 +174,9 @@ void UI_Level::OnDestroy() {
 
 void UI_Level::TypingSound() {
   Audio_manager* audio = Audio();
-  if (audio && !audio->IsPlaying(kSoundTyping)) audio->Play(kSoundTyping);
+  if (audio && !audio->IsPlaying(Sfx::typewriter)) audio->Play(Sfx::typewriter);
 }
 
-void UI_Level::CallActionButtonSound() { PlaySfx(kSoundActionButton); }
+void UI_Level::CallActionButtonSound() { PlaySfx(Sfx::click); }
 
 }  // namespace game

@@ -52,6 +52,9 @@ TEST_F(CliTest, CheckDataNamesEveryFaultWithItsFileAndJsonPathAndExitsOne) {
       "scenes/room.json: /objects/0/components/1/fields/trigger: expected an object, but \"@no_such_object\" names no object",
       "scenes/room.json: /objects/0/components/1/fields/index_event_door: flag index 5 is outside the list of 1",
       "scenes/room.json: /objects/1/components/1/fields/index: scene 7 is not in the scene list",
+      // The start scene's lists against the names the code uses.
+      "scenes/start.json: events: 1 entry, but the game names 60 (game/core/Progress.h)",
+      "scenes/start.json: events/0: flag 0 'lamps solved' is labelled \"only flag\" here",
   };
   for (const char* e : expected) EXPECT_NE(r.output.find(e), std::string::npos) << "missing: " << e << "\n" << r.output;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/app/Harness.h"
@@ -55,7 +56,7 @@ class GameTestBase : public ::testing::Test {
 
   /// A game manager with the start scene's lists, registered as the only one; its start-up (load or
   /// reset the save) runs at once. A flag may be set in the "scene data" before that.
-  GameManager* MakeManagerOnly(int flag_set_in_data = -1) {
+  GameManager* MakeManagerOnly(std::optional<ProgressFlag> flag_set_in_data = std::nullopt) {
     if (GameManager* old = GameManager::instance.get()) engine::World::Get().DestroyImmediate(old->gameObject());
     GameManager::instance = nullptr;
     std::vector<std::string> errors;
@@ -65,7 +66,7 @@ class GameTestBase : public ::testing::Test {
     for (engine::GameObject* root : engine::World::Get().stagingScene().roots)
       if (auto* gm = root->GetComponent<GameManager>()) tmpl = gm;
     EXPECT_NE(tmpl, nullptr);
-    if (flag_set_in_data >= 0) tmpl->SetFlag(flag_set_in_data, true);
+    if (flag_set_in_data) tmpl->SetFlag(*flag_set_in_data, true);
     engine::GameObject* go = engine::World::Get().Instantiate(*tmpl->gameObject());
     auto& staging = engine::World::Get().stagingScene();
     while (!staging.roots.empty()) engine::World::Get().DestroyImmediate(staging.roots.back());

@@ -68,7 +68,7 @@ void PostProccesingActivator::ActivePProcess() {
 }
 
 void UnactiveAnimations::Awake() {
-  if (!GM().Flag(33)) {
+  if (!GM().Flag(ProgressFlag::animations_option)) {
     if (auto* a = GetComponent<engine::Animator>()) a->SetEnabled(false);
   }
 }
@@ -77,7 +77,7 @@ void CameraFollow::Awake() {
   engine::FollowCamera* cam = GetComponent<engine::FollowCamera>();
   GameManager& gm = GM();
   gm.camera_vitual = cam;
-  if (cam) cam->orthographicSize = gm.Flag(39) ? 3.5f : 4.0f;
+  if (cam) cam->orthographicSize = gm.Flag(ProgressFlag::camera_zoomed_in) ? 3.5f : 4.0f;
 }
 
 void CameraEffects::OnEnable() {

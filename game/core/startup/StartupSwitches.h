@@ -48,13 +48,14 @@ class PostProccesingActivator : public engine::Component {
   void ActivePProcess();
 };
 
-/// Stills the object's animator when the animations option (flag 33) is off; looked at on creation only.
+/// Stills the object's animator when ProgressFlag::animations_option is off; looked at on creation only.
 class UnactiveAnimations : public engine::Component {
  public:
   void Awake() override;
 };
 
-/// Registers the object's follow camera with the game manager and restores the zoom (flag 39: 3.5, else 4).
+/// Registers the object's follow camera with the game manager and restores the zoom
+/// (ProgressFlag::camera_zoomed_in: 3.5, else 4).
 class CameraFollow : public engine::Component {
  public:
   void Awake() override;

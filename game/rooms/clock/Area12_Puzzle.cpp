@@ -34,9 +34,6 @@ PORCELAIN_COMPONENT(Area12_Puzzle) {
 
 namespace {
 
-constexpr int kFlagClockSolved = 49;
-constexpr int kSoundSolved = 12;
-constexpr int kSoundChime = 36;
 constexpr int kPoolSolvedEffect = 0;
 constexpr size_t kStatues = 6;
 
@@ -60,7 +57,7 @@ void Activate(const engine::Ref<engine::GameObject>& go) {
 
 void Area12_Puzzle::Awake() {
   GameManager& gm = GM();
-  if (gm.Flag(kFlagClockSolved)) {
+  if (gm.Flag(ProgressFlag::clock_solved)) {
     Activate(key_given_after);
     StartMotors();
     if (engine::GameObject* k = key.get()) {
@@ -97,9 +94,9 @@ void Area12_Puzzle::Check() {
   Activate(key);
   GameManager& gm = GM();
   if (AreaData* area = gm.current_area_data.get()) area->SpawnFromPool(kPoolSolvedEffect, transform().position().xy());
-  gm.SetFlag(kFlagClockSolved, true);
-  PlaySfx(kSoundSolved);
-  PlaySfx(kSoundChime);
+  gm.SetFlag(ProgressFlag::clock_solved, true);
+  PlaySfx(Sfx::solved);
+  PlaySfx(Sfx::clock_chime);
   Activate(sound1);
   Activate(sound2);
 }

@@ -3,7 +3,7 @@
 /// and writes their numerals on the six statues: the first three add up to the hour, the last three to the
 /// minute marker. The hands report the markers they enter; when both match, the clock is solved: the
 /// hands' motors start, the key comes out with the room's pooled effect and two sounds, the ticking and
-/// chime objects switch on and progress flag 49 is set (saved with the next save, e.g. taking the key).
+/// chime objects switch on and ProgressFlag::clock_solved is set (saved with the next save, e.g. taking the key).
 /// A room entered solved shows the open case, the running hands and, until it is taken, the key.
 #include <string>
 #include <vector>

@@ -23,7 +23,6 @@ PORCELAIN_COMPONENT_BASE(ClockWinder, AreaEvent) {
 
 namespace {
 
-constexpr int kFlagClockSolved = 49;
 constexpr float kMarkerStep = 30;
 // A hand this close to a marker stands on it: the next press goes to the marker after.
 constexpr float kOnMarker = 0.5f;
@@ -41,7 +40,7 @@ float ClockwiseFromTwelve(float body_degrees) {
 
 void ClockWinder::TurnHand() {
   if (!activable) return;
-  if (GM().Flag(kFlagClockSolved)) return;
+  if (GM().Flag(ProgressFlag::clock_solved)) return;
   engine::Rigidbody2D* body = hand.get();
   if (!body || !body->isInWorld()) {
     engine::Log::Error("ClockWinder on '" + gameObject()->name() + "': no hand body in the world to turn");
@@ -65,7 +64,7 @@ void ClockWinder::FixedUpdate() {
   if (!turning_) return;
   engine::Rigidbody2D* body = hand.get();
   // A hand that solved the clock on its way belongs to its motor from now on.
-  if (!body || !body->isInWorld() || GM().Flag(kFlagClockSolved)) {
+  if (!body || !body->isInWorld() || GM().Flag(ProgressFlag::clock_solved)) {
     turning_ = false;
     return;
   }

@@ -21,12 +21,8 @@ PORCELAIN_COMPONENT(Manecilla) {
   t.Field("reloj", &Manecilla::reloj);
 }
 
-namespace {
-constexpr int kFlagClockSolved = 49;
-}  // namespace
-
 void Manecilla::OnTriggerEnter2D(engine::Collider2D* other) {
-  if (GM().Flag(kFlagClockSolved)) return;
+  if (GM().Flag(ProgressFlag::clock_solved)) return;
   engine::GameObject* marker = other ? other->gameObject() : nullptr;
   if (!marker || !marker->CompareTag("TimerTrigger")) return;
   const TriggerTime* trigger = marker->GetComponent<TriggerTime>();

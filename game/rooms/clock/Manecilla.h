@@ -2,7 +2,7 @@
 /// A hand of the clock. Its trigger area, near its tip, enters the markers of the face as the hand turns;
 /// each marker entered becomes the hand's reading on the clock (hour or minute), and the clock checks for
 /// its solution. Only entering counts: the last marker entered stays the reading wherever the hand rests.
-/// Once the clock is solved (progress flag 49) the hands run on their motors and read nothing.
+/// Once the clock is solved (ProgressFlag::clock_solved) the hands run on their motors and read nothing.
 #include "engine/core/Component.h"
 
 namespace game {

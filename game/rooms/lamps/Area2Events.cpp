@@ -12,8 +12,6 @@ PORCELAIN_COMPONENT_BASE(Area2Events, AreaEvent) { t.Method("TurnOnLights", &Are
 
 namespace {
 
-constexpr int kSoundLampStand = 10;
-constexpr int kSoundLampSwitch = 11;
 // Where a stood-up lamp ends, relative to its parent: the spot the room's layout keeps for it.
 constexpr engine::Vector3 kStandingPlace{-1.0f, -1.5f, 0.0f};
 
@@ -28,7 +26,7 @@ void Area2Events::TurnOnLights(engine::GameObject* light) {
     return;
   }
   if (lamp->stand) {
-    PlaySfx(kSoundLampSwitch);
+    PlaySfx(Sfx::lamp_switch);
     if (engine::GameObject* l = lamp->light_obj.get()) l->SetActive(!l->activeInHierarchy());
     return;
   }
@@ -37,7 +35,7 @@ void Area2Events::TurnOnLights(engine::GameObject* light) {
   t.SetLocalPosition(kStandingPlace);
   t.SetRotation(0);
   lamp->stand = true;
-  PlaySfx(kSoundLampStand);
+  PlaySfx(Sfx::lamp_stand);
 }
 
 }  // namespace game

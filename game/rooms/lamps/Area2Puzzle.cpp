@@ -29,8 +29,6 @@ PORCELAIN_COMPONENT(Area2Puzzle) {
 
 namespace {
 
-constexpr int kFlagLampsSolved = 0;
-constexpr int kSoundSolved = 12;
 constexpr int kPoolSolvedEffect = 0;
 
 bool Lit(const engine::Ref<engine::GameObject>& light) {
@@ -45,7 +43,7 @@ void Deactivate(engine::GameObject* go) {
 }  // namespace
 
 void Area2Puzzle::Start() {
-  if (GM().Flag(kFlagLampsSolved)) {
+  if (GM().Flag(ProgressFlag::lamps_solved)) {
     completed = true;
     HideSolvedObjects();
     return;
@@ -84,8 +82,8 @@ void Area2Puzzle::Solve() {
     if (engine::GameObject* c = capsule.get()) area->SpawnFromPool(kPoolSolvedEffect, c->transform().position().xy());
   }
   HideSolvedObjects();
-  PlaySfx(kSoundSolved);
-  gm.SetFlag(kFlagLampsSolved, true);
+  PlaySfx(Sfx::solved);
+  gm.SetFlag(ProgressFlag::lamps_solved, true);
   gm.SaveData();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 /// The coloured-lamps parlour's beam: every frame it tints the beam with the mix of the lit lamps, and
 /// when exactly the blue and the red lamp are lit (purple) it solves the room for good: the beam and the
-/// capsule vanish with the room's pooled effect, a sound plays, progress flag 0 is set and the game saved.
-/// A room entered with flag 0 set starts solved, silently.
+/// capsule vanish with the room's pooled effect, a sound plays, ProgressFlag::lamps_solved is set and the
+/// game saved. A room entered with it set starts solved, silently.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

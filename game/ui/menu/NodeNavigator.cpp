@@ -33,7 +33,7 @@ void NodeNavigator::Awake() {
 
 void NodeNavigator::MoveToNode(Node* n) {
   if (!n) return;
-  PlaySfx(1);
+  PlaySfx(Sfx::click);
   current_node = n;
   PlacePointerOn(*n);
 }

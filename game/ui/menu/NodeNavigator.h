@@ -24,7 +24,7 @@ class NodeNavigator : public engine::Component {
 
   /// Puts the pointer on init_node, which becomes current (nothing without either).
   void Awake() override;
-  /// Nothing for a null node; otherwise plays sound effect 1 (also for the node already current), makes n
+  /// Nothing for a null node; otherwise plays Sfx::click (also for the node already current), makes n
   /// current and puts the pointer on it.
   void MoveToNode(Node* n);
 

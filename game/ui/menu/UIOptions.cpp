@@ -49,7 +49,7 @@ void UIOptions::Awake() {
   if (Audio_manager* a = Audio()) a->PlayBack(index_ost);
   // Showing the saved state is not a change by the player: no click, no save.
   if (engine::Toggle* t = postpro_check.get()) t->SetIsOnWithoutNotify(gm.postproccesing_active);
-  if (engine::Toggle* t = anim_check.get()) t->SetIsOnWithoutNotify(gm.Flag(33));
+  if (engine::Toggle* t = anim_check.get()) t->SetIsOnWithoutNotify(gm.Flag(ProgressFlag::animations_option));
   if (engine::Text* v = ver_text.get()) v->SetText("Version " + gm.version);
   if (PlayGames_Manager* pg = PlayGames_Manager::instance.get()) pg->debug_text = debug_cloud_save;
   if (gm.plataforma == platform::android || gm.plataforma == platform::ios) {
@@ -58,9 +58,9 @@ void UIOptions::Awake() {
   }
   // Both endings can have been reached in one save, so the markers are looked at independently.
   engine::GameObject* good = good_ending.get();
-  if (good && gm.Flag(55)) good->SetActive(true);
+  if (good && gm.Flag(ProgressFlag::good_ending_reached)) good->SetActive(true);
   engine::GameObject* bad = bad_ending.get();
-  if (bad && gm.Flag(56)) bad->SetActive(true);
+  if (bad && gm.Flag(ProgressFlag::bad_ending_reached)) bad->SetActive(true);
 }
 
 void UIOptions::OpenInstagram() { menu_links::Open(menu_links::kInstagram); }
@@ -83,7 +83,7 @@ void UIOptions::SetOn(engine::Toggle* tg) {
 }
 
 void UIOptions::ChangePostPro() {
-  PlaySfx(1);
+  PlaySfx(Sfx::click);
   GameManager& gm = GM();
   if (engine::Toggle* t = postpro_check.get()) gm.postproccesing_active = t->isOn;
   if (PostProccesingActivator* a = activ.get()) a->ActivePProcess();
@@ -91,9 +91,9 @@ void UIOptions::ChangePostPro() {
 }
 
 void UIOptions::ChangeAnimActiv() {
-  PlaySfx(1);
+  PlaySfx(Sfx::click);
   GameManager& gm = GM();
-  if (engine::Toggle* t = anim_check.get()) gm.SetFlag(33, t->isOn);
+  if (engine::Toggle* t = anim_check.get()) gm.SetFlag(ProgressFlag::animations_option, t->isOn);
   gm.SaveData();
 }
 

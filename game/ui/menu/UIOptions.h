@@ -57,7 +57,7 @@ class UIOptions : public engine::Component {
   void SetOn(engine::Toggle* tg);
   /// The post-processing switch changed: click, option, apply now, save.
   void ChangePostPro();
-  /// The animations switch changed: click, flag 33, save; it shows from the next scene load on.
+  /// The animations switch changed: click, ProgressFlag::animations_option, save; it shows from the next scene load on.
   void ChangeAnimActiv();
   /// Opens the options panel when it is hidden in the hierarchy; otherwise closes it and runs onClose.
   void ActiveMenuOpciones();

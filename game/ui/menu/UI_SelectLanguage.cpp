@@ -75,14 +75,14 @@ void UI_SelectLanguage::SetIdioma(int index) {
 }
 
 void UI_SelectLanguage::ActiveOptionsMenu(engine::GameObject* menu) {
-  PlaySfx(2);
+  PlaySfx(Sfx::panel);
   if (!menu) return;
   menu->SetActive(!menu->activeInHierarchy());
 }
 
 void UI_SelectLanguage::ResetData() { GM().ResetData(); }
 
-void UI_SelectLanguage::CallAudioSucces() { PlaySfx(3); }
+void UI_SelectLanguage::CallAudioSucces() { PlaySfx(Sfx::success); }
 
 void UI_SelectLanguage::OpenLinkTree() { menu_links::Open(menu_links::kLinkTree); }
 

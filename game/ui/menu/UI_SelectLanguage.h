@@ -33,11 +33,11 @@ class UI_SelectLanguage : public engine::Component {
   /// Sets the language (0 Spanish, 1 English, 2 Italian) for every text chosen from now on; labels
   /// already shown keep theirs, so the menu reloads itself after this in its scene data.
   void SetIdioma(int index);
-  /// Plays sound effect 2 and shows menu if it is hidden in the hierarchy, else hides it.
+  /// Plays Sfx::panel and shows menu if it is hidden in the hierarchy, else hides it.
   void ActiveOptionsMenu(engine::GameObject* menu);
   /// Resets the progress for a new game (last_scene 2, saved at once).
   void ResetData();
-  /// Plays sound effect 3.
+  /// Plays Sfx::success.
   void CallAudioSucces();
   /// The same links as UIOptions' operations of these names.
   void OpenLinkTree();

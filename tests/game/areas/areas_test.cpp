@@ -120,7 +120,7 @@ TEST_F(AreasTest, PassageFiresOnceRecordsItsFlagAndLoadsTheNextRoomHalfARealSeco
   Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({7.4f, 0});
   StepFrames(2);
   EXPECT_TRUE(passage->done);
-  EXPECT_TRUE(GM().Flag(9));
+  EXPECT_TRUE(GM().Flag(ProgressFlag::went_through_clock_door));
   ASSERT_TRUE(GM().humo_anim);
   EXPECT_TRUE(GM().humo_anim->IsInState("closing"));  // the smoke closes over the room
   Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({5, 0});
@@ -134,35 +134,36 @@ TEST_F(AreasTest, PassageFiresOnceRecordsItsFlagAndLoadsTheNextRoomHalfARealSeco
   EXPECT_EQ(GM().instance_pos, InstanceDirPlayerPos::left);
   engine::Time::SetTimeScale(1);
   EXPECT_EQ(GirlPos().xy(), engine::Vector2(-6, 0));
-  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[9]);  // saved by the next room's entry
+  // Saved by the next room's entry.
+  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[Index(ProgressFlag::went_through_clock_door)]);
 }
 
 TEST_F(AreasTest, LockedDoorDoesNothingWithoutItsKeyAndOpensForGoodWithIt) {
   Enter(InstanceDirPlayerPos::up);  // (0, 3), just below the door
   const auto saved_before = std::filesystem::last_write_time(SaveSystem::Path());
   Walk(0, 1, 0.5);
-  EXPECT_FALSE(GM().Flag(4));
+  EXPECT_FALSE(GM().Flag(ProgressFlag::clock_door_open));
   const float blocked_at = GirlPos().y;  // her feet against the door, her middle a little above them
   Walk(0, 1, 0.5);
   EXPECT_NEAR(GirlPos().y, blocked_at, 0.02f);
   EXPECT_LT(blocked_at, 4.2f);
-  EXPECT_FALSE(Audio()->IsPlaying(14));
+  EXPECT_FALSE(Audio()->IsPlaying(Sfx::door));
   EXPECT_EQ(std::filesystem::last_write_time(SaveSystem::Path()), saved_before);
 
-  GM().SetFlag(2, true);  // the key
+  GM().SetFlag(ProgressFlag::clock_key_taken, true);  // the key
   Walk(0, -1, 0.2);
   Walk(0, 1, 0.5);
-  EXPECT_TRUE(GM().Flag(4));
-  EXPECT_TRUE(Audio()->IsPlaying(14));
+  EXPECT_TRUE(GM().Flag(ProgressFlag::clock_door_open));
+  EXPECT_TRUE(Audio()->IsPlaying(Sfx::door));
   EXPECT_FALSE(engine::World::Get().Find("Block"));
-  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[4]);
+  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[Index(ProgressFlag::clock_door_open)]);
 
   // Touching it again in the same visit, while it still stands, repeats the opening and the save.
   std::filesystem::remove(SaveSystem::Path());
-  Audio()->Stop(14);
+  Audio()->Stop(Sfx::door);
   Walk(0, -1, 0.2);
   Walk(0, 1, 0.5);
-  EXPECT_TRUE(Audio()->IsPlaying(14));
+  EXPECT_TRUE(Audio()->IsPlaying(Sfx::door));
   EXPECT_TRUE(std::filesystem::exists(SaveSystem::Path()));
 
   Enter(InstanceDirPlayerPos::up);
@@ -175,9 +176,9 @@ TEST_F(AreasTest, AKeyWhosePoolTheRoomLacksStillRecordsItsFlagAndSaves) {
   key->GetComponent<Key>()->index_from_pool = 5;
   Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({0, -2});
   StepFrames(2);
-  EXPECT_TRUE(GM().Flag(2));
+  EXPECT_TRUE(GM().Flag(ProgressFlag::clock_key_taken));
   EXPECT_FALSE(key->activeSelf());
-  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[2]);
+  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[Index(ProgressFlag::clock_key_taken)]);
 }
 
 TEST_F(AreasTest, TakenKeyStaysTakenAfterDeathAndRestart) {
@@ -186,10 +187,10 @@ TEST_F(AreasTest, TakenKeyStaysTakenAfterDeathAndRestart) {
   ASSERT_NE(key, nullptr);
   Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({0, -2});
   StepFrames(2);
-  EXPECT_TRUE(GM().Flag(2));
+  EXPECT_TRUE(GM().Flag(ProgressFlag::clock_key_taken));
   EXPECT_FALSE(key->activeSelf());
-  EXPECT_TRUE(Audio()->IsPlaying(13));
-  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[2]);
+  EXPECT_TRUE(Audio()->IsPlaying(Sfx::item));
+  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[Index(ProgressFlag::clock_key_taken)]);
   {
     int shown = 0;
     for (const auto& go : engine::World::Get().allObjects())

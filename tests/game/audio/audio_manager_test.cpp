@@ -35,39 +35,39 @@ TEST_F(AudioManagerTest, EveryIndexTheGameUsesHasItsOwnChannel) {
 }
 
 TEST_F(AudioManagerTest, PlayRestartsAnEffectAndDifferentEffectsOverlap) {
-  audio->Play(12);
+  audio->Play(Sfx::solved);
   StepSeconds(0.5);
-  engine::AudioSource* src = audio->effect_sounds[12].source.get();
+  engine::AudioSource* src = audio->effect_sounds[Index(Sfx::solved)].source.get();
   EXPECT_GT(src->time(), 0.4f);
-  audio->Play(12);
+  audio->Play(Sfx::solved);
   EXPECT_LT(src->time(), 0.01f);
-  EXPECT_TRUE(audio->IsPlaying(12));
-  audio->Play(4);
-  EXPECT_TRUE(audio->IsPlaying(4));
-  EXPECT_TRUE(audio->IsPlaying(12));
+  EXPECT_TRUE(audio->IsPlaying(Sfx::solved));
+  audio->Play(Sfx::typewriter);
+  EXPECT_TRUE(audio->IsPlaying(Sfx::typewriter));
+  EXPECT_TRUE(audio->IsPlaying(Sfx::solved));
 }
 
 TEST_F(AudioManagerTest, AnEffectEndsExactlyAtItsLengthAndStopOnASilentOneIsHarmless) {
-  const double length = audio->effect_sounds[4].clip->length();
+  const double length = audio->effect_sounds[Index(Sfx::typewriter)].clip->length();
   ASSERT_GT(length, 0.0);
-  audio->Play(4);
-  audio->Stop(13);  // silent: nothing happens
+  audio->Play(Sfx::typewriter);
+  audio->Stop(Sfx::item);  // silent: nothing happens
   StepSeconds(0.02 * std::floor(length / 0.02));
-  const bool before_end = audio->IsPlaying(4);
+  const bool before_end = audio->IsPlaying(Sfx::typewriter);
   StepSeconds(0.04);
   EXPECT_TRUE(before_end || length < 0.02);
-  EXPECT_FALSE(audio->IsPlaying(4));
-  EXPECT_FALSE(audio->IsPlaying(13));
+  EXPECT_FALSE(audio->IsPlaying(Sfx::typewriter));
+  EXPECT_FALSE(audio->IsPlaying(Sfx::item));
 }
 
 TEST_F(AudioManagerTest, PlayBackRestartsEvenTheSamePiece) {
-  audio->PlayBack(2);
+  audio->PlayBack(Music::the_house_is_listening);
   StepSeconds(1.0);
   engine::AudioSource* music = audio->GetAudioSource();
   EXPECT_GT(music->time(), 0.9f);
-  audio->PlayBack(2);
+  audio->PlayBack(Music::the_house_is_listening);
   EXPECT_LT(music->time(), 0.01f);
-  EXPECT_EQ(music->clip, audio->background_sounds[2].clip);
+  EXPECT_EQ(music->clip, audio->background_sounds[Index(Music::the_house_is_listening)].clip);
 }
 
 TEST_F(AudioManagerTest, AnIndexOutsideTheListFailsBeforeAnythingPlays) {
@@ -78,7 +78,7 @@ TEST_F(AudioManagerTest, AnIndexOutsideTheListFailsBeforeAnythingPlays) {
 }
 
 TEST_F(AudioManagerTest, ASecondManagerDestroysItselfAndTheFirstKeepsPlaying) {
-  audio->PlayBack(0);
+  audio->PlayBack(Music::porcelain);
   engine::GameObject* dup = engine::GameObject::Create("Audio 2");
   dup->AddComponent<engine::AudioSource>();
   dup->AddComponent<Audio_manager>();

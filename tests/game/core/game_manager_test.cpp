@@ -97,7 +97,7 @@ TEST_F(GameManagerTest, FirstLaunchCreatesTheNewGameFileAndGoesToTheMenuAfterOne
   EXPECT_EQ(r.data->events_done.size(), 60u);
   for (bool f : r.data->events_done) EXPECT_FALSE(f);
   EXPECT_TRUE(r.data->postprocess);  // the option's value before the reset
-  EXPECT_TRUE(gm.Flag(33));          // desktop: animations on after the reset, saved later
+  EXPECT_TRUE(gm.Flag(ProgressFlag::animations_option));          // desktop: animations on after the reset, saved later
   EXPECT_EQ(engine::Time::targetFrameRate(), 60);
   EXPECT_EQ(gm.language_, Language::italian);
   engine::Time::SetTimeScale(0.25f);
@@ -115,11 +115,11 @@ TEST_F(GameManagerTest, NewGameOptionsReachTheFileWithTheNextSaveDesktopOnPhoneO
     const bool desktop = p == platform::windows || p == platform::mac;
     LoadResult first = SaveSystem::LoadData();
     EXPECT_TRUE(first.data->postprocess);  // the reset's own save comes before the options
-    EXPECT_FALSE(first.data->events_done[33]);
+    EXPECT_FALSE(first.data->events_done[Index(ProgressFlag::animations_option)]);
     gm->SaveData();  // the first room's entry
     LoadResult next = SaveSystem::LoadData();
     EXPECT_EQ(next.data->postprocess, desktop) << static_cast<int>(p);
-    EXPECT_EQ(next.data->events_done[33], desktop) << static_cast<int>(p);
+    EXPECT_EQ(next.data->events_done[Index(ProgressFlag::animations_option)], desktop) << static_cast<int>(p);
     EXPECT_EQ(engine::Time::targetFrameRate(), p == platform::android ? 30 : 60);
   }
   GameManager::SetPlatformOverride(std::nullopt);
@@ -128,7 +128,7 @@ TEST_F(GameManagerTest, NewGameOptionsReachTheFileWithTheNextSaveDesktopOnPhoneO
 TEST_F(GameManagerTest, SaveAndLoadRoundTripKeepsItemOrderAndShorterSavesApplyInPart) {
   GameManager* gm = MakeManagerOnly();
   gm->player_items = {gm->all_items[4], gm->all_items[2]};
-  gm->SetFlag(12, true);
+  gm->SetFlag(ProgressFlag::lipstick, true);
   gm->last_scene = 4;
   gm->instance_pos = InstanceDirPlayerPos::left;
   gm->player_dir_look = {1, 0};
@@ -136,19 +136,19 @@ TEST_F(GameManagerTest, SaveAndLoadRoundTripKeepsItemOrderAndShorterSavesApplyIn
   gm->SaveData();
   GameManager* fresh = MakeManagerOnly();
   EXPECT_EQ(fresh->player_items, (std::vector<const SO_Item*>{fresh->all_items[4], fresh->all_items[2]}));
-  EXPECT_TRUE(fresh->Flag(12));
+  EXPECT_TRUE(fresh->Flag(ProgressFlag::lipstick));
   EXPECT_EQ(fresh->last_scene, 4);
   EXPECT_EQ(fresh->instance_pos, InstanceDirPlayerPos::left);
   EXPECT_EQ(fresh->hour, 1);
 
   // The three-flag fixture applies to the first flags only; the rest keep the scene data's values.
   CopySharedFixture("d_short_lists.vyk");
-  GameManager* shorter = MakeManagerOnly(/*flag 40 set in data*/ 40);
-  EXPECT_TRUE(shorter->Flag(0));
-  EXPECT_FALSE(shorter->Flag(1));
-  EXPECT_TRUE(shorter->Flag(2));
-  EXPECT_TRUE(shorter->Flag(40));
-  EXPECT_EQ(shorter->Value(0), 5);
+  GameManager* shorter = MakeManagerOnly(/*set in data*/ ProgressFlag::candle_is_almas);
+  EXPECT_TRUE(shorter->Flag(ProgressFlag::lamps_solved));
+  EXPECT_FALSE(shorter->Flag(ProgressFlag::introduction_seen));
+  EXPECT_TRUE(shorter->Flag(ProgressFlag::clock_key_taken));
+  EXPECT_TRUE(shorter->Flag(ProgressFlag::candle_is_almas));
+  EXPECT_EQ(shorter->Value(ProgressValue::bear_puzzle_state), 5);
   EXPECT_EQ(shorter->last_scene, 4);
   EXPECT_EQ(shorter->player_items.size(), 2u);
 }
@@ -167,7 +167,7 @@ TEST_F(GameManagerTest, UnusableSaveIsKeptAsideAndANewGameStarts) {
 TEST_F(GameManagerTest, SecondManagerDestroysItselfAndLeavesTheFirstRegistered) {
   BootStartScene();
   GameManager* first = GameManager::instance.get();
-  first->SetFlag(5, true);
+  first->SetFlag(ProgressFlag::bear_puzzle_solved, true);
   engine::GameObject* dup = engine::GameObject::Create("GM2");
   dup->SetActive(false);
   auto* second = dup->AddComponent<GameManager>();
@@ -177,7 +177,7 @@ TEST_F(GameManagerTest, SecondManagerDestroysItselfAndLeavesTheFirstRegistered) 
   engine::Ref<engine::GameObject> dup_ref(dup);
   StepFrames(1);
   EXPECT_FALSE(dup_ref);
-  EXPECT_TRUE(first->Flag(5));
+  EXPECT_TRUE(first->Flag(ProgressFlag::bear_puzzle_solved));
   StepSeconds(1.1);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 1);
 }

@@ -73,7 +73,7 @@ TEST_F(StartupTest, PostProcessingAndAnimationsFollowTheOptions) {
   for (bool on : {true, false}) {
     GameManager* gm = Manager(platform::windows);
     gm->postproccesing_active = on;
-    gm->SetFlag(33, on);
+    gm->SetFlag(ProgressFlag::animations_option, on);
     Open();
     EXPECT_EQ(Find<engine::PostProcessLayer>("Camera")->enabled(), on);
     EXPECT_EQ(Find<engine::PostProcessVolume>("Camera")->enabled(), on);
@@ -82,7 +82,7 @@ TEST_F(StartupTest, PostProcessingAndAnimationsFollowTheOptions) {
     gm->postproccesing_active = !on;
     Find<PostProccesingActivator>("Camera")->ActivePProcess();
     EXPECT_EQ(Find<engine::PostProcessLayer>("Camera")->enabled(), !on);
-    gm->SetFlag(33, !on);
+    gm->SetFlag(ProgressFlag::animations_option, !on);
     StepFrames(1);
     EXPECT_EQ(Find<engine::Animator>("Decoration")->enabled(), on);
   }
@@ -91,7 +91,7 @@ TEST_F(StartupTest, PostProcessingAndAnimationsFollowTheOptions) {
 TEST_F(StartupTest, EveryRoomOpensAtTheSavedZoom) {
   for (bool zoomed : {true, false}) {
     GameManager* gm = Manager(platform::windows);
-    gm->SetFlag(39, zoomed);
+    gm->SetFlag(ProgressFlag::camera_zoomed_in, zoomed);
     Open();
     auto* cam = Find<engine::FollowCamera>("Camera");
     EXPECT_FLOAT_EQ(cam->orthographicSize, zoomed ? 3.5f : 4.0f);

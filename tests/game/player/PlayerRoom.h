@@ -24,7 +24,7 @@ class PlayerRoom : public GameTestBase {
  protected:
   static constexpr float kStep = 0.02f;
   static constexpr float kSpeed = 150;  // the template's value
-  static constexpr int kSteps = 9;      // the template's footstep sound
+  static constexpr Sfx kSteps = Sfx::steps_wood;  // the template's footstep sound
 
   void SetUp() override {
     GameTestBase::SetUp();
@@ -61,7 +61,7 @@ class PlayerRoom : public GameTestBase {
   engine::Vector2 Position() const { return player->transform().position().xy(); }
 
   /// The footstep sound left to play until something stops it, so a test never depends on the clip's length.
-  void LoopFootsteps() { audio->effect_sounds.at(kSteps).source->loop = true; }
+  void LoopFootsteps() { audio->effect_sounds.at(static_cast<size_t>(Index(kSteps))).source->loop = true; }
 
   GameManager* gm = nullptr;
   Player* player = nullptr;

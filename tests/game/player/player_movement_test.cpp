@@ -125,7 +125,7 @@ TEST_F(PlayerMovementTest, PauseStopsHerAtOnceButLeavesFootstepsFacingAndClothin
   gm->paused = true;
   Harness::SetAxis("Horizontal", 0);
   Harness::SetAxis("Vertical", 1);  // pushing elsewhere while paused changes nothing
-  gm->SetFlag(12, true);
+  gm->SetFlag(ProgressFlag::lipstick, true);
   StepFrames(1);
   EXPECT_FALSE(Anim().GetBool("walk"));
   EXPECT_EQ(Velocity(), (Vector2{0, 0}));
@@ -169,7 +169,7 @@ TEST_F(PlayerMovementTest, FootstepIsNotRestartedWhileItSounds) {
   ASSERT_TRUE(audio->IsPlaying(kSteps));
   StepFrames(5);
   // A restart every step would hold the play position at the start.
-  EXPECT_GT(audio->effect_sounds.at(kSteps).source->time(), 4 * kStep);
+  EXPECT_GT(audio->effect_sounds.at(static_cast<size_t>(Index(kSteps))).source->time(), 4 * kStep);
 }
 
 TEST_F(PlayerMovementTest, WithoutTheJoystickSheStandsOnEveryPlatform) {
@@ -196,8 +196,8 @@ TEST_F(PlayerMovementTest, WithoutTheJoystickSheStandsOnEveryPlatform) {
 TEST_F(PlayerMovementTest, FirstFrameFacesTheStoredLookAndRegistersTheNewest) {
   // A second girl (a restart) takes over: she faces the stored look before any step, and stops the sounds
   // a death or the flying knives may have left playing.
-  audio->Play(19);
-  audio->Play(22);
+  audio->Play(Sfx::knife_fly);
+  audio->Play(Sfx::death_drone);
   gm->player_dir_look = {0, -1};
   std::vector<std::string> errors;
   engine::GameObject* tmpl = engine::SceneLoader::LoadPrefab("prefabs/player.json", errors);
@@ -205,8 +205,8 @@ TEST_F(PlayerMovementTest, FirstFrameFacesTheStoredLookAndRegistersTheNewest) {
   engine::GameObject* second = engine::World::Get().Instantiate(*tmpl, engine::Vector3{3, 3}, 0);
   Player* p2 = second->GetComponent<Player>();
   EXPECT_EQ(gm->current_player.get(), p2);
-  EXPECT_FALSE(audio->IsPlaying(19));
-  EXPECT_FALSE(audio->IsPlaying(22));
+  EXPECT_FALSE(audio->IsPlaying(Sfx::knife_fly));
+  EXPECT_FALSE(audio->IsPlaying(Sfx::death_drone));
   EXPECT_EQ(p2->sprt.get(), second->GetComponent<engine::SpriteRenderer>());
   StepFrames(1);
   auto* anim2 = second->GetComponent<engine::Animator>();

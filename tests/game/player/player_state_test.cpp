@@ -139,7 +139,7 @@ TEST_F(PlayerStateTest, ACollectedPieceShowsOnTheNextStepWithoutAnyCall) {
   ASSERT_EQ(ShownView(*player), front);
   EXPECT_FALSE(front->guantes->activeSelf());
 
-  gm->SetFlag(14, true);
+  gm->SetFlag(ProgressFlag::gloves, true);
   StepFrames(1);
   EXPECT_TRUE(front->guantes->activeSelf());
   EXPECT_FALSE(front->labial->activeSelf());
@@ -147,9 +147,9 @@ TEST_F(PlayerStateTest, ACollectedPieceShowsOnTheNextStepWithoutAnyCall) {
   EXPECT_FALSE(front->lazo->activeSelf());
 
   // Each piece its own flag, in every view.
-  gm->SetFlag(14, false);
-  gm->SetFlag(12, true);
-  gm->SetFlag(15, true);
+  gm->SetFlag(ProgressFlag::gloves, false);
+  gm->SetFlag(ProgressFlag::lipstick, true);
+  gm->SetFlag(ProgressFlag::bow, true);
   Harness::SetAxis("Vertical", 1);
   StepFrames(1);
   const PlayerItemDoll* back = player->back.get();
@@ -165,7 +165,7 @@ TEST_F(PlayerStateTest, CompanionSoulFollowsHaveSoulInTheLookOfValueOne) {
   GameObject* soul = player->soul.get();
   EXPECT_FALSE(soul->activeSelf());  // flag 24 was clear on her first frame
 
-  gm->SetValue(1, 2);
+  gm->SetValue(ProgressValue::carried_soul, 2);
   player->have_soul = true;
   player->InitLilSoul();
   EXPECT_TRUE(soul->activeSelf());
@@ -176,14 +176,14 @@ TEST_F(PlayerStateTest, CompanionSoulFollowsHaveSoulInTheLookOfValueOne) {
   EXPECT_FALSE(soul->activeSelf());
 
   // A look outside the list aborts the call and shows nothing.
-  gm->SetValue(1, 3);
+  gm->SetValue(ProgressValue::carried_soul, 3);
   player->have_soul = true;
   EXPECT_THROW(player->InitLilSoul(), std::out_of_range);
   EXPECT_FALSE(soul->activeSelf());
 
   // Flag 24 brings the soul along on a new girl's first frame.
-  gm->SetFlag(24, true);
-  gm->SetValue(1, 1);
+  gm->SetFlag(ProgressFlag::soul_follows, true);
+  gm->SetValue(ProgressValue::carried_soul, 1);
   Player* p2 = NewPlayer();
   StepFrames(1);
   EXPECT_TRUE(p2->have_soul);
@@ -259,7 +259,7 @@ TEST_F(PlayerStateTest, DeathLeavesTheLightAndTwoBloodEffectsWhereSheFell) {
   EXPECT_EQ(light->transform().parent(), nullptr);
   EXPECT_EQ(light->transform().position(), light_at);
   EXPECT_TRUE(light->activeInHierarchy());
-  for (int n : {20, 21, 22}) EXPECT_TRUE(audio->IsPlaying(n)) << n;
+  for (Sfx s : {Sfx::death_shatter, Sfx::death_thud, Sfx::death_drone}) EXPECT_TRUE(audio->IsPlaying(s)) << Label(s);
 
   std::vector<GameObject*> blood;
   for (const auto& go : engine::World::Get().allObjects())

@@ -96,9 +96,10 @@ class PlaythroughTest : public GameTestBase {
     EXPECT_EQ(r.status, LoadStatus::Loaded);
     return r.data ? *r.data : GameData{};
   }
-  static bool SavedFlag(int i) {
+  static bool SavedFlag(ProgressFlag f) {
     const GameData d = Saved();
-    return static_cast<size_t>(i) < d.events_done.size() && d.events_done[static_cast<size_t>(i)];
+    const size_t i = static_cast<size_t>(Index(f));
+    return i < d.events_done.size() && d.events_done[i];
   }
 
   /// Holds the stick towards target until she stands within tol of it, the way a player steers: full
@@ -234,8 +235,11 @@ TEST_F(PlaythroughTest, NewGameThroughTheFirstThreeRoomsToTheCreditsThenContinue
     const engine::Vector3 area = Obj("Area")->transform().position();
     EXPECT_NEAR(start.x, area.x, 0.01);
     EXPECT_NEAR(start.y, area.y, 0.01);
-    for (int f : {0, 1, 2, 4, 9, 35, 49}) EXPECT_FALSE(GM().Flag(f)) << "flag " << f << " after a new game";
-    EXPECT_TRUE(GM().Flag(33)) << "a desktop new game runs the decorative animations";
+    for (ProgressFlag f : {ProgressFlag::lamps_solved, ProgressFlag::introduction_seen, ProgressFlag::clock_key_taken,
+                           ProgressFlag::clock_door_open, ProgressFlag::went_through_clock_door,
+                           ProgressFlag::narration_parlour, ProgressFlag::clock_solved})
+      EXPECT_FALSE(GM().Flag(f)) << Label(f) << " after a new game";
+    EXPECT_TRUE(GM().Flag(ProgressFlag::animations_option)) << "a desktop new game runs the decorative animations";
   }
 
   // The speaking sign: a press shows its line typed in pale pink, the next one closes the box.
@@ -278,7 +282,7 @@ TEST_F(PlaythroughTest, NewGameThroughTheFirstThreeRoomsToTheCreditsThenContinue
       3.0))
       << "no narration on walking into the Parlour; she is at " << Describe(Where());
   Harness::SetAxis("Vertical", 0);
-  EXPECT_TRUE(GM().Flag(35));
+  EXPECT_TRUE(GM().Flag(ProgressFlag::narration_parlour));
   EXPECT_TRUE(ui->t_box->activeSelf());
   ASSERT_TRUE(WaitUntilFree(10.0)) << "the narration never let her go";
   EXPECT_EQ(ui->tmp_gui->text,
@@ -315,18 +319,18 @@ TEST_F(PlaythroughTest, NewGameThroughTheFirstThreeRoomsToTheCreditsThenContinue
   EXPECT_TRUE(red_light->activeInHierarchy()) << "the red lamp did not light";
   Harness::StepFrames(2);
   EXPECT_TRUE(cocoon->activeSelf());
-  EXPECT_FALSE(GM().Flag(0));
+  EXPECT_FALSE(GM().Flag(ProgressFlag::lamps_solved));
 
   // Yellow off: blue and red alone, violet; the column and the cocoon vanish, flag 0 is saved.
   ASSERT_TRUE(WalkTo({3.0f, -0.6f}, "the yellow lamp"));
   Press();
   EXPECT_FALSE(yellow_light->activeInHierarchy()) << "the yellow lamp did not go out";
   Harness::StepFrames(2);
-  EXPECT_TRUE(GM().Flag(0)) << "blue and red lit did not solve the Parlour";
+  EXPECT_TRUE(GM().Flag(ProgressFlag::lamps_solved)) << "blue and red lit did not solve the Parlour";
   EXPECT_FALSE(cocoon->activeSelf());
   EXPECT_FALSE(column->activeInHierarchy());
-  EXPECT_TRUE(SavedFlag(0));
-  EXPECT_TRUE(SavedFlag(35));
+  EXPECT_TRUE(SavedFlag(ProgressFlag::lamps_solved));
+  EXPECT_TRUE(SavedFlag(ProgressFlag::narration_parlour));
 
   // Through the east doorway the cocoon sealed.
   ASSERT_TRUE(WalkTo({6.5f, 0.6f}, "the east doorway"));
@@ -384,17 +388,18 @@ TEST_F(PlaythroughTest, NewGameThroughTheFirstThreeRoomsToTheCreditsThenContinue
       Press();
       ASSERT_TRUE(Harness::StepUntil([post] { return !post->IsTurning(); }, 2.0)) << post_name << " kept turning";
       Harness::StepFrames(1);
-      if (GM().Flag(49)) break;  // the second hand's last marker solved the clock
+      if (GM().Flag(ProgressFlag::clock_solved)) break;  // the second hand's last marker solved the clock
     }
   };
   set_hand("HourPost", {-1.5f, 1.25f}, hour, true);
   if (HasFatalFailure()) return;
   EXPECT_EQ(clock->time.x, hour);
-  EXPECT_FALSE(GM().Flag(49)) << "the hour alone solved the clock";
+  EXPECT_FALSE(GM().Flag(ProgressFlag::clock_solved)) << "the hour alone solved the clock";
   set_hand("MinutePost", {1.5f, 1.25f}, minute, false);
   if (HasFatalFailure()) return;
   EXPECT_EQ(clock->time.y, minute);
-  ASSERT_TRUE(GM().Flag(49)) << "both hands set (" << hour << ":" << minute << ") and the clock did not start";
+  ASSERT_TRUE(GM().Flag(ProgressFlag::clock_solved))
+      << "both hands set (" << hour << ":" << minute << ") and the clock did not start";
   engine::GameObject* key = Obj("Key");
   ASSERT_NE(key, nullptr);
   EXPECT_TRUE(key->activeSelf()) << "the key did not come out";
@@ -407,16 +412,16 @@ TEST_F(PlaythroughTest, NewGameThroughTheFirstThreeRoomsToTheCreditsThenContinue
   ASSERT_TRUE(Harness::StepUntil(
       [] {
         Harness::SetAxis("Vertical", 0.6f);
-        return GM().Flag(2);
+        return GM().Flag(ProgressFlag::clock_key_taken);
       },
       3.0))
       << "she could not reach the key; she is at " << Describe(Where());
   Harness::SetAxis("Vertical", 0);
   Harness::StepFrames(2);
   EXPECT_FALSE(key->activeSelf());
-  EXPECT_TRUE(SavedFlag(2));
-  EXPECT_TRUE(SavedFlag(49));
-  EXPECT_FALSE(SavedFlag(4));
+  EXPECT_TRUE(SavedFlag(ProgressFlag::clock_key_taken));
+  EXPECT_TRUE(SavedFlag(ProgressFlag::clock_solved));
+  EXPECT_FALSE(SavedFlag(ProgressFlag::clock_door_open));
 
   // The north door opens at her touch now that the key is found, and saves; the passage behind it leads
   // to the credits in this slice and records that she went through (flag 9).
@@ -425,17 +430,17 @@ TEST_F(PlaythroughTest, NewGameThroughTheFirstThreeRoomsToTheCreditsThenContinue
   ASSERT_TRUE(Harness::StepUntil(
       [] {
         Harness::SetAxis("Vertical", 1);
-        return GM().Flag(4);
+        return GM().Flag(ProgressFlag::clock_door_open);
       },
       3.0))
       << "the north door did not open at her touch; she is at " << Describe(Where());
-  EXPECT_TRUE(SavedFlag(4));
-  EXPECT_FALSE(GM().Flag(9));
+  EXPECT_TRUE(SavedFlag(ProgressFlag::clock_door_open));
+  EXPECT_FALSE(GM().Flag(ProgressFlag::went_through_clock_door));
   ASSERT_TRUE(WalkThrough({5.6f, 7.5f}, kCredits, "the north door"));
 
   // ---- the credits: the passage's flag is kept in memory (no room entry saved it), the room on file is
   // still the clock room. A skip press after the first second goes back to the menu.
-  EXPECT_TRUE(GM().Flag(9));
+  EXPECT_TRUE(GM().Flag(ProgressFlag::went_through_clock_door));
   EXPECT_EQ(GM().instance_pos, InstanceDirPlayerPos::down);
   EXPECT_EQ(Saved().index_room, kClock);
   Harness::StepSeconds(1.2);
@@ -450,8 +455,11 @@ TEST_F(PlaythroughTest, NewGameThroughTheFirstThreeRoomsToTheCreditsThenContinue
   SaveSystem::SetFolder(engine::Paths::PersistentDataPath());
   BootToMenu();
   EXPECT_EQ(GM().last_scene, kClock);
-  for (int f : {0, 2, 4, 35, 49}) EXPECT_TRUE(GM().Flag(f)) << "flag " << f << " was not read back from the save";
-  EXPECT_FALSE(GM().Flag(9)) << "the passage's flag reached the file without a room entry saving it";
+  for (ProgressFlag f : {ProgressFlag::lamps_solved, ProgressFlag::clock_key_taken, ProgressFlag::clock_door_open,
+                         ProgressFlag::narration_parlour, ProgressFlag::clock_solved})
+    EXPECT_TRUE(GM().Flag(f)) << Label(f) << " was not read back from the save";
+  EXPECT_FALSE(GM().Flag(ProgressFlag::went_through_clock_door))
+      << "the passage's flag reached the file without a room entry saving it";
   Nudge("Vertical", -1);
   ASSERT_EQ(Selected(), Obj("MenuCanvas/Front/Buttons/Continue"));
   Press();

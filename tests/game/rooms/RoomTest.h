@@ -53,17 +53,18 @@ class RoomTest : public GameTestBase {
     std::error_code ec;
     std::filesystem::remove(SaveSystem::Path(), ec);
   }
-  /// Progress flag i as the save file holds it (false without a readable save).
-  static bool SavedFlag(int i) {
+  /// A progress flag as the save file holds it (false without a readable save).
+  static bool SavedFlag(ProgressFlag f) {
     const LoadResult r = SaveSystem::LoadData();
-    return r.data && static_cast<size_t>(i) < r.data->events_done.size() && r.data->events_done[static_cast<size_t>(i)];
+    const size_t i = static_cast<size_t>(Index(f));
+    return r.data && i < r.data->events_done.size() && r.data->events_done[i];
   }
 
   /// Silences every effect, so a test sees only what plays after this.
   void SilenceEffects() {
     for (size_t i = 0; i < audio->effect_sounds.size(); ++i) audio->Stop(static_cast<int>(i));
   }
-  bool Playing(int n) const { return audio->IsPlaying(n); }
+  bool Playing(Sfx s) const { return audio->IsPlaying(s); }
 
   GameManager* gm = nullptr;
   Audio_manager* audio = nullptr;

@@ -41,7 +41,7 @@ class UiRoomTest : public GameTestBase {
     player = Find("Player")->GetComponent<Player>();
     ASSERT_NE(player, nullptr);
     // Each sound the tests look at lasts a known 0.1 s, whatever the generated files hold.
-    for (int n : {1, 2, 4, 5, 30, 31}) Sfx(n)->SetClip(&kTenthSecond);
+    for (game::Sfx s : kWatched) SfxSource(s)->SetClip(&kTenthSecond);
     StepFrames(1);  // Start, and the first physics step
   }
 
@@ -58,10 +58,12 @@ class UiRoomTest : public GameTestBase {
     return go ? go->GetComponent<T>() : nullptr;
   }
 
-  engine::AudioSource* Sfx(int n) const { return Audio()->effect_sounds.at(static_cast<size_t>(n)).source.get(); }
-  bool Playing(int n) const { return Audio()->IsPlaying(n); }
+  engine::AudioSource* SfxSource(game::Sfx s) const {
+    return Audio()->effect_sounds.at(static_cast<size_t>(Index(s))).source.get();
+  }
+  bool Playing(game::Sfx s) const { return Audio()->IsPlaying(s); }
   void StopSounds() {
-    for (int n : {1, 2, 4, 5, 30, 31}) Audio()->Stop(n);
+    for (game::Sfx s : kWatched) Audio()->Stop(s);
   }
 
   const std::string& BoxText() const { return ui->tmp_gui->text; }
@@ -74,6 +76,8 @@ class UiRoomTest : public GameTestBase {
   float PlayerX() const { return player->transform().position().x; }
 
   static inline const engine::AudioClip kTenthSecond = engine::AudioClip::Silent("tenth", 0.1);
+  static constexpr game::Sfx kWatched[] = {game::Sfx::click,  game::Sfx::panel,   game::Sfx::typewriter,
+                                           game::Sfx::prompt, game::Sfx::zoom_in, game::Sfx::zoom_out};
 
   GameManager* gm = nullptr;
   UI_Level* ui = nullptr;

@@ -57,22 +57,22 @@ TEST_F(LevelInterfaceTest, EnablingRegistersTheInterfaceAndTheSmokeThatLiftsAndC
 }
 
 TEST_F(LevelInterfaceTest, ZoomButtonsMoveTheCameraBetweenTheTwoSizesAndGuardEachOther) {
-  gm->SetFlag(39, true);
+  gm->SetFlag(ProgressFlag::camera_zoomed_in, true);
   LoadRoom();
   ASSERT_FLOAT_EQ(CameraSize(), 3.5f);
 
   StopSounds();
   engine::Harness::PressButton("R1");
-  EXPECT_FALSE(gm->Flag(39)) << "the flag changes at the start of the zoom";
-  EXPECT_TRUE(Playing(31));
+  EXPECT_FALSE(gm->Flag(ProgressFlag::camera_zoomed_in)) << "the flag changes at the start of the zoom";
+  EXPECT_TRUE(Playing(Sfx::zoom_out));
   StepFrames(3);
   EXPECT_NEAR(CameraSize(), 3.5f + 3 * 0.02f * 4, 1e-4) << "3 units per second of game time";
 
   // L1 while the zoom-out runs: nothing.
   StopSounds();
   engine::Harness::PressButton("L1");
-  EXPECT_FALSE(gm->Flag(39));
-  EXPECT_FALSE(Playing(30));
+  EXPECT_FALSE(gm->Flag(ProgressFlag::camera_zoomed_in));
+  EXPECT_FALSE(Playing(Sfx::zoom_in));
   StepFrames(10);
   EXPECT_GE(CameraSize(), 4.0f);
   EXPECT_LT(CameraSize(), 4.0f + 0.061f);
@@ -83,17 +83,17 @@ TEST_F(LevelInterfaceTest, ZoomButtonsMoveTheCameraBetweenTheTwoSizesAndGuardEac
   engine::Harness::PressButton("R1");
   StepFrames(3);
   EXPECT_FLOAT_EQ(CameraSize(), rest);
-  EXPECT_FALSE(Playing(31));
+  EXPECT_FALSE(Playing(Sfx::zoom_out));
 
   // L1 zooms in to about 3.5 and sets the flag; from just under 3.5 R1 zooms out again.
   engine::Harness::PressButton("L1");
-  EXPECT_TRUE(gm->Flag(39));
-  EXPECT_TRUE(Playing(30));
+  EXPECT_TRUE(gm->Flag(ProgressFlag::camera_zoomed_in));
+  EXPECT_TRUE(Playing(Sfx::zoom_in));
   StepFrames(15);
   EXPECT_LE(CameraSize(), 3.5f);
   EXPECT_GT(CameraSize(), 3.5f - 0.061f);
   engine::Harness::PressButton("R1");
-  EXPECT_FALSE(gm->Flag(39));
+  EXPECT_FALSE(gm->Flag(ProgressFlag::camera_zoomed_in));
 }
 
 TEST_F(LevelInterfaceTest, TheInventoryFreezesThePlayerAndShowsTheHeldItemsInTheCurrentLanguage) {
@@ -150,7 +150,7 @@ TEST_F(LevelInterfaceTest, TheInventoryShowsThePlatformsHintAndNoSlotsWhenEmpty)
     gm->plataforma = c.p;
     StopSounds();
     ui->ActivateInventario();
-    EXPECT_TRUE(Playing(2));
+    EXPECT_TRUE(Playing(Sfx::panel));
     EXPECT_TRUE(gm->paused);
     EXPECT_EQ(ui->house->activeSelf(), c.house) << static_cast<int>(c.p);
     EXPECT_EQ(ui->xbox_g->activeSelf(), c.xbox_g) << static_cast<int>(c.p);
@@ -207,7 +207,7 @@ TEST_F(LevelInterfaceTest, PanelsOpenAndCloseAndTheReturnMenuLeadsToTheMainMenu)
   StopSounds();
   ui->ActiveOptionsMenu(ui->ret_menu.get());
   EXPECT_TRUE(ui->ret_menu->activeSelf());
-  EXPECT_TRUE(Playing(2));
+  EXPECT_TRUE(Playing(Sfx::panel));
   ui->ActiveOptionsMenu(ui->ret_menu.get());
   EXPECT_FALSE(ui->ret_menu->activeSelf());
   ui->ActiveOptionsMenu(nullptr);  // no panel bound: only the sound

@@ -23,9 +23,9 @@ class NarrationTest : public UiRoomTest {
 
 TEST_F(NarrationTest, AnOnlyOneNarrationIsHeardOncePerSavedGameEvenWhenLeftHalfWay) {
   gm->language_ = Language::english;
-  ASSERT_FALSE(gm->Flag(35));
+  ASSERT_FALSE(gm->Flag(ProgressFlag::narration_parlour));
   Walk(4, 0);
-  EXPECT_TRUE(gm->Flag(35)) << "marked as heard at once, before it has played";
+  EXPECT_TRUE(gm->Flag(ProgressFlag::narration_parlour)) << "marked as heard at once, before it has played";
   EXPECT_TRUE(gm->paused);
   EXPECT_TRUE(BoxShown());
   EXPECT_EQ(BoxText(), "O");
@@ -60,7 +60,7 @@ TEST_F(NarrationTest, WithoutOnlyOneANarrationPlaysOncePerVisit) {
   EXPECT_EQ(BoxText(), "O");
   StepSeconds(1.0);
   EXPECT_FALSE(gm->paused);
-  EXPECT_FALSE(gm->Flag(36));
+  EXPECT_FALSE(gm->Flag(ProgressFlag::narration_tea_salon));
 
   // Out and in again in the same visit: silent.
   Walk(0, -3);

@@ -182,12 +182,12 @@ TEST_F(TextBoxTest, TheTypingSoundPlaysAgainOnlyOnceThePreviousPlayHasEnded) {
   // The typing sound lasts 0.1 s here: five physics steps.
   StopSounds();
   ui->WriteText("twenty characters...");
-  EXPECT_TRUE(Playing(4));
+  EXPECT_TRUE(Playing(Sfx::typewriter));
   int restarts = 0;
-  float last = Sfx(4)->time();
+  float last = SfxSource(Sfx::typewriter)->time();
   while (ui->is_writing) {
     StepFrames(1);
-    const float now = Sfx(4)->time();
+    const float now = SfxSource(Sfx::typewriter)->time();
     if (now < last) ++restarts;
     last = now;
   }
@@ -229,7 +229,7 @@ TEST_F(TextBoxTest, ASwitchedOffInterfaceRefusesTextRatherThanFreezingThePlayerF
 TEST_F(TextBoxTest, TheActionButtonSoundIsSoundOne) {
   StopSounds();
   ui->CallActionButtonSound();
-  EXPECT_TRUE(Playing(1));
+  EXPECT_TRUE(Playing(Sfx::click));
 }
 
 TEST_F(TextBoxTest, TextsArePickedByLanguageAndNoneOutsideTheThree) {

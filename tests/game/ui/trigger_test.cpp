@@ -44,20 +44,20 @@ TEST_F(TriggerTest, EnteringFromTheSideThenTurningToFaceShowsThePromptWithoutThe
   StepFrames(1);
   EXPECT_FALSE(PromptShown());
   EXPECT_FALSE(sign->activable);
-  EXPECT_FALSE(Playing(5));
+  EXPECT_FALSE(Playing(Sfx::prompt));
   EXPECT_EQ(HookProbe::sign_enter, 0);
 
   Face(DirPlayerLook::up);
   StepFrames(1);
   EXPECT_TRUE(PromptShown());
   EXPECT_TRUE(sign->activable);
-  EXPECT_TRUE(Playing(5));
+  EXPECT_TRUE(Playing(Sfx::prompt));
   EXPECT_EQ(HookProbe::sign_enter, 0) << "the enter action fires only on entering";
 
   // Facing on, the sound is not replayed every step.
-  Audio()->Stop(5);
+  Audio()->Stop(Sfx::prompt);
   StepFrames(3);
-  EXPECT_FALSE(Playing(5));
+  EXPECT_FALSE(Playing(Sfx::prompt));
   EXPECT_TRUE(sign->activable);
 }
 
@@ -67,7 +67,7 @@ TEST_F(TriggerTest, EnteringWhileFacingRunsTheEnterActionAndLeavingUndoesEveryth
   EXPECT_EQ(HookProbe::sign_enter, 1);
   EXPECT_TRUE(PromptShown());
   EXPECT_TRUE(sign->activable);
-  EXPECT_TRUE(Playing(5));
+  EXPECT_TRUE(Playing(Sfx::prompt));
 
   const int exits = HookProbe::sign_exit;
   PlaceAt(-0.6f, -2);
@@ -148,7 +148,7 @@ TEST_F(TriggerTest, AnAreaWithoutFacingShowsThePromptOnEntering) {
   StepFrames(1);
   EXPECT_TRUE(PromptShown());
   EXPECT_TRUE(lamp->activable);
-  EXPECT_TRUE(Playing(5));
+  EXPECT_TRUE(Playing(Sfx::prompt));
   EXPECT_EQ(HookProbe::lamp_enter, 1);
 }
 
@@ -215,7 +215,7 @@ TEST_F(TriggerTest, PhoneBuildsActThroughTheOnScreenButtonNotTheAButton) {
   ui->action_button->Press();
   EXPECT_EQ(sign->acted, 1);
   EXPECT_EQ(shelf->acted, 1);
-  EXPECT_TRUE(Playing(1)) << "the button's own sound";
+  EXPECT_TRUE(Playing(Sfx::click)) << "the button's own sound";
 
   // Facing up-right, the sign ignores the press; a lamp across the room hears nothing.
   Face(DirPlayerLook::diag_up_right);

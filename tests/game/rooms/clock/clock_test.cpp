@@ -23,9 +23,6 @@
 namespace game {
 namespace {
 
-constexpr int kFlagSolved = 49, kFlagKey = 2;
-constexpr int kSolved = 12, kChime = 36, kWind = 35;
-
 int FromRoman(const std::string& s) {
   for (int v = 1; v <= 12; ++v)
     if (Area12_Puzzle::TurnRomanNumber(v) == s) return v;
@@ -74,7 +71,7 @@ class ClockRoom : public RoomTest {
   static int HourPresses(int marker) { return marker == 12 ? 1 : marker + 1; }
   static int MinutePresses(int marker) { return (marker - 3 + 12) % 12 + 1; }
 
-  bool Solved() const { return gm->Flag(kFlagSolved); }
+  bool Solved() const { return gm->Flag(ProgressFlag::clock_solved); }
   std::string Statue(int i) const { return clock->number_estatues.at(static_cast<size_t>(i))->text_num->text; }
   static float Turned(const engine::Rigidbody2D* hand) { return hand->rotation(); }
 
@@ -84,8 +81,8 @@ class ClockRoom : public RoomTest {
     EXPECT_TRUE(clock->h->useMotor);
     EXPECT_TRUE(clock->m->useMotor);
     EXPECT_TRUE(key->activeSelf());
-    EXPECT_TRUE(Playing(kSolved));
-    EXPECT_TRUE(Playing(kChime));
+    EXPECT_TRUE(Playing(Sfx::solved));
+    EXPECT_TRUE(Playing(Sfx::clock_chime));
     EXPECT_TRUE(clock->sound1->activeSelf());
     EXPECT_TRUE(clock->sound2->activeSelf());
     const auto& pool = gm->current_area_data->pool_dictionary.at(0);
@@ -167,7 +164,7 @@ TEST_F(ClockRoom, BothHandsRightSolvesAtTheMomentTheSecondEntersInEitherOrder) {
   for (const bool hour_first : {true, false}) {
     SCOPED_TRACE(hour_first ? "hour first" : "minute first");
     if (!hour_first) {
-      gm->SetFlag(kFlagSolved, false);
+      gm->SetFlag(ProgressFlag::clock_solved, false);
       EnterRoom();
       ASSERT_FALSE(HasFatalFailure());
     }
@@ -257,12 +254,12 @@ TEST_F(ClockRoom, AfterSolvingTheHandsRunAndReadNothingAndPressesAreIgnored) {
   minute->TurnHand();
   EXPECT_FALSE(hour->IsTurning());
   EXPECT_FALSE(minute->IsTurning());
-  EXPECT_FALSE(Playing(kWind));
+  EXPECT_FALSE(Playing(Sfx::porcelain_creak));
   StepSeconds(2.5);  // the minute motor passes several markers
   EXPECT_LT(Turned(minute_hand), m0 - 180);
   EXPECT_LT(Turned(hour_hand), h0 - 30);
   EXPECT_EQ(clock->time, reading);
-  EXPECT_FALSE(Playing(kSolved));
+  EXPECT_FALSE(Playing(Sfx::solved));
 }
 
 TEST_F(ClockRoom, EnteringTheSolvedRoomShowsItRunningWithoutRedrawingTheStatues) {
@@ -286,13 +283,13 @@ TEST_F(ClockRoom, EnteringTheSolvedRoomShowsItRunningWithoutRedrawingTheStatues)
   const float m0 = Turned(minute_hand);
   StepFrames(25);
   EXPECT_LT(Turned(minute_hand), m0 - 45);
-  EXPECT_FALSE(Playing(kSolved));
-  EXPECT_FALSE(Playing(kChime));
+  EXPECT_FALSE(Playing(Sfx::solved));
+  EXPECT_FALSE(Playing(Sfx::clock_chime));
 }
 
 TEST_F(ClockRoom, EnteringTheSolvedRoomAfterTheKeyWasTakenLeavesTheKeyAway) {
-  gm->SetFlag(kFlagSolved, true);
-  gm->SetFlag(kFlagKey, true);
+  gm->SetFlag(ProgressFlag::clock_solved, true);
+  gm->SetFlag(ProgressFlag::clock_key_taken, true);
   EnterRoom();
   ASSERT_FALSE(HasFatalFailure());
   StepFrames(5);
@@ -306,11 +303,11 @@ TEST_F(ClockRoom, ThePostTurnsItsHandToTheNextMarkerOnlyWhileActivable) {
   hour->activable = false;
   hour->TurnHand();
   EXPECT_FALSE(hour->IsTurning());
-  EXPECT_FALSE(Playing(kWind));
+  EXPECT_FALSE(Playing(Sfx::porcelain_creak));
 
   // From a rest between markers, the first press goes to the nearest marker ahead, then 30 degrees a press.
   Wind(hour, 1);
-  EXPECT_TRUE(Playing(kWind));
+  EXPECT_TRUE(Playing(Sfx::porcelain_creak));
   EXPECT_NEAR(Turned(hour_hand), 0, 0.01f);
   EXPECT_EQ(clock->time.x, 12);
   Wind(hour, 1);

@@ -15,7 +15,6 @@
 namespace game {
 namespace {
 
-constexpr int kFlagBackThroughTheDoor = 9;
 
 class Clockkeeper : public RoomTest {
  protected:
@@ -82,7 +81,8 @@ TEST_F(Clockkeeper, OneSentencePerPressThenTheBoxClosesAndTheNextPressStartsAgai
 }
 
 TEST_F(Clockkeeper, TheSecondSequenceIsChosenWhenTheRoomLoadsWithItsFlag) {
-  gm->SetFlag(kFlagBackThroughTheDoor, true);  // set during the visit: this visit keeps the first sequence
+  // Set during the visit: this visit keeps the first sequence.
+  gm->SetFlag(ProgressFlag::went_through_clock_door, true);
   Press();
   FinishTyping();
   EXPECT_EQ(Typed(), "Uno, due e tre.");

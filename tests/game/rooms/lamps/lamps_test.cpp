@@ -14,7 +14,6 @@
 namespace game {
 namespace {
 
-constexpr int kStand = 10, kSwitch = 11, kSolved = 12;
 const engine::Color kPurple{0.5f, 0, 0.5f, 1}, kBrown{0.4f, 0.25f, 0.1f, 1}, kYellow{1, 1, 0, 1};
 
 class LampRoom : public RoomTest {
@@ -99,15 +98,15 @@ TEST_F(LampRoom, TheBeamShowsTheMixOfTheLitLamps) {
     EXPECT_EQ(Beam(), puzzle->*c.colour);
     EXPECT_FALSE(puzzle->completed);
   }
-  EXPECT_FALSE(gm->Flag(0));
+  EXPECT_FALSE(gm->Flag(ProgressFlag::lamps_solved));
 }
 
 TEST_F(LampRoom, AFallenLampIsStoodUpDarkThenSwitched) {
   const engine::Vector3 spot = blue->transform().parent()->position();
   Press(blue_events, blue);
   EXPECT_TRUE(blue->stand);
-  EXPECT_TRUE(Playing(kStand));
-  EXPECT_FALSE(Playing(kSwitch));
+  EXPECT_TRUE(Playing(Sfx::lamp_stand));
+  EXPECT_FALSE(Playing(Sfx::lamp_switch));
   EXPECT_EQ(blue->transform().localPosition(), engine::Vector3(-1, -1.5f, 0));
   EXPECT_EQ(blue->transform().position(), spot + engine::Vector3(-1, -1.5f, 0));
   EXPECT_EQ(blue->transform().rotation(), 0);
@@ -115,7 +114,7 @@ TEST_F(LampRoom, AFallenLampIsStoodUpDarkThenSwitched) {
 
   Press(blue_events, blue);
   EXPECT_TRUE(Lit(blue));
-  EXPECT_TRUE(Playing(kSwitch));
+  EXPECT_TRUE(Playing(Sfx::lamp_switch));
   Press(blue_events, blue);
   EXPECT_FALSE(Lit(blue));
   EXPECT_EQ(blue->transform().localPosition(), engine::Vector3(-1, -1.5f, 0));  // it never falls again
@@ -138,10 +137,10 @@ TEST_F(LampRoom, AllThreeLitIsBrownAndPuttingYellowOutSolvesAtOnce) {
   EXPECT_EQ(Beam(), kPurple);
   EXPECT_FALSE(beam->activeSelf());
   EXPECT_FALSE(capsule->activeSelf());
-  EXPECT_TRUE(Playing(kSolved));
-  EXPECT_TRUE(gm->Flag(0));
+  EXPECT_TRUE(Playing(Sfx::solved));
+  EXPECT_TRUE(gm->Flag(ProgressFlag::lamps_solved));
   EXPECT_TRUE(SaveWritten());
-  EXPECT_TRUE(SavedFlag(0));
+  EXPECT_TRUE(SavedFlag(ProgressFlag::lamps_solved));
   // One sparkle where the beam was and one where the capsule was.
   const auto& pool = gm->current_area_data->pool_dictionary.at(0);
   ASSERT_EQ(pool.size(), 2u);
@@ -178,8 +177,8 @@ TEST_F(LampRoom, SolvedInTheFrameTheSecondOfThePairLightsWhicheverItIs) {
     EXPECT_FALSE(puzzle->completed);
     StepFrames(1);
     EXPECT_TRUE(puzzle->completed);
-    EXPECT_TRUE(gm->Flag(0));
-    gm->SetFlag(0, false);  // the next room starts unsolved
+    EXPECT_TRUE(gm->Flag(ProgressFlag::lamps_solved));
+    gm->SetFlag(ProgressFlag::lamps_solved, false);  // the next room starts unsolved
   }
 }
 
@@ -190,7 +189,7 @@ TEST_F(LampRoom, AfterSolvingTheLampsStillStandAndSwitchButNothingElseChanges) {
   ForgetSave();
 
   Press(red_events, red);
-  EXPECT_TRUE(Playing(kSwitch));
+  EXPECT_TRUE(Playing(Sfx::lamp_switch));
   EXPECT_FALSE(Lit(red));
   Press(yellow_events, yellow);
   EXPECT_TRUE(Lit(yellow));
@@ -199,15 +198,15 @@ TEST_F(LampRoom, AfterSolvingTheLampsStillStandAndSwitchButNothingElseChanges) {
   red->transform().SetRotation(90);
   Press(red_events, red);
   EXPECT_TRUE(red->stand);
-  EXPECT_TRUE(Playing(kStand));
+  EXPECT_TRUE(Playing(Sfx::lamp_stand));
   StepFrames(3);
   EXPECT_TRUE(puzzle->completed);
   EXPECT_EQ(Beam(), kPurple);  // the last colour stays
   EXPECT_FALSE(beam->activeSelf());
   EXPECT_FALSE(capsule->activeSelf());
-  EXPECT_FALSE(Playing(kSolved));
+  EXPECT_FALSE(Playing(Sfx::solved));
   EXPECT_FALSE(SaveWritten());
-  EXPECT_TRUE(gm->Flag(0));
+  EXPECT_TRUE(gm->Flag(ProgressFlag::lamps_solved));
 }
 
 TEST_F(LampRoom, ASolvedRoomEnteredAgainStartsSolvedSilentlyAndWithoutSaving) {
@@ -225,10 +224,10 @@ TEST_F(LampRoom, ASolvedRoomEnteredAgainStartsSolvedSilentlyAndWithoutSaving) {
   EXPECT_FALSE(beam->activeSelf());
   EXPECT_FALSE(capsule->activeSelf());
   EXPECT_EQ(ActiveSparkles(), 0);
-  EXPECT_FALSE(Playing(kSolved));
+  EXPECT_FALSE(Playing(Sfx::solved));
   StepFrames(5);
   EXPECT_FALSE(SaveWritten());
-  EXPECT_FALSE(Playing(kSolved));
+  EXPECT_FALSE(Playing(Sfx::solved));
 }
 
 TEST_F(LampRoom, NotActivableALampPressDoesNothingNotEvenASound) {
@@ -247,15 +246,15 @@ TEST_F(LampRoom, NotActivableALampPressDoesNothingNotEvenASound) {
     EXPECT_EQ(c.lamp->IsLit(), lit);
     EXPECT_EQ(c.lamp->transform().localPosition(), at);
     EXPECT_EQ(c.lamp->transform().rotation(), turned);
-    EXPECT_FALSE(Playing(kStand));
-    EXPECT_FALSE(Playing(kSwitch));
+    EXPECT_FALSE(Playing(Sfx::lamp_stand));
+    EXPECT_FALSE(Playing(Sfx::lamp_switch));
   }
   // An object that is no lamp is refused too, without a sound.
   blue_events->activable = true;
   blue_events->TurnOnLights(capsule);
   blue_events->TurnOnLights(nullptr);
-  EXPECT_FALSE(Playing(kStand));
-  EXPECT_FALSE(Playing(kSwitch));
+  EXPECT_FALSE(Playing(Sfx::lamp_stand));
+  EXPECT_FALSE(Playing(Sfx::lamp_switch));
 }
 
 TEST_F(LampRoom, TheActionButtonReachesTheLampThroughItsTrigger) {
@@ -275,7 +274,7 @@ TEST_F(LampRoom, TheActionButtonReachesTheLampThroughItsTrigger) {
   engine::Harness::PressButton("AButton");
   StepFrames(2);
   EXPECT_TRUE(blue->stand);
-  EXPECT_TRUE(Playing(kStand));
+  EXPECT_TRUE(Playing(Sfx::lamp_stand));
 }
 
 }  // namespace

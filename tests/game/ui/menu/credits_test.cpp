@@ -17,7 +17,7 @@ class CreditsTest : public MenuTest {
   /// From the menu to the credits, as the good ending does, with its music already playing.
   void OpenCredits() {
     BootToMenu(platform::windows);
-    Audio()->PlayBack(16);
+    Audio()->PlayBack(Music::morning);
     engine::Log::ClearCaptured();
     GM().ChangeScene(22);
     StepFrames(1);

@@ -48,7 +48,7 @@ TEST_F(MenuActionsTest, NewGameResetsThenLoadsTheFirstRoomAndContinueLoadsTheSav
   // A game in progress: the player was last in room 4 with a flag set and ten minutes played.
   BootToMenu(platform::windows, [](GameManager& gm) {
     gm.last_scene = 4;
-    gm.SetFlag(0, true);
+    gm.SetFlag(ProgressFlag::lamps_solved, true);
     gm.min = 10;
   });
   // New game is the first selected control: the controller's A submits it.
@@ -56,9 +56,9 @@ TEST_F(MenuActionsTest, NewGameResetsThenLoadsTheFirstRoomAndContinueLoadsTheSav
   EXPECT_EQ(ActiveBuildIndex(), 2);
   GameManager& gm = GM();
   EXPECT_EQ(gm.last_scene, 2);
-  EXPECT_FALSE(gm.Flag(0));
+  EXPECT_FALSE(gm.Flag(ProgressFlag::lamps_solved));
   EXPECT_EQ(ReadSave().index_room, 2);
-  EXPECT_FALSE(ReadSave().events_done.at(0));
+  EXPECT_FALSE(ReadSave().events_done.at(Index(ProgressFlag::lamps_solved)));
   StepSeconds(2.0);
   EXPECT_GE(gm.seg, 2) << "the play-time counter runs";
 
@@ -73,12 +73,12 @@ TEST_F(MenuActionsTest, NewGameResetsThenLoadsTheFirstRoomAndContinueLoadsTheSav
 TEST_F(MenuActionsTest, ContinueLoadsTheSavedRoomWithoutResetting) {
   BootToMenu(platform::windows, [](GameManager& gm) {
     gm.last_scene = 4;
-    gm.SetFlag(0, true);
+    gm.SetFlag(ProgressFlag::lamps_solved, true);
   });
   MenuButton("Continue")->Press();
   StepFrames(1);
   EXPECT_EQ(ActiveBuildIndex(), 4);
-  EXPECT_TRUE(GM().Flag(0));
+  EXPECT_TRUE(GM().Flag(ProgressFlag::lamps_solved));
 }
 
 TEST_F(MenuActionsTest, ContinueToARoomMissingFromTheSceneListLeavesTheMenuUsable) {
@@ -208,10 +208,10 @@ TEST_F(MenuActionsTest, OptionsButtonOpensThePanelAndBackReturnsToTheMenu) {
 TEST_F(MenuActionsTest, ActiveOptionsMenuFlipsAPanelWithTheItsSound) {
   BootToMenu(platform::windows);
   engine::GameObject* panel = Obj(kPanel);
-  Audio()->Stop(2);
+  Audio()->Stop(Sfx::panel);
   Select()->ActiveOptionsMenu(panel);
   EXPECT_TRUE(panel->activeInHierarchy());
-  EXPECT_TRUE(Audio()->IsPlaying(2));
+  EXPECT_TRUE(Audio()->IsPlaying(Sfx::panel));
   Select()->ActiveOptionsMenu(panel);
   EXPECT_FALSE(panel->activeInHierarchy());
 }
@@ -226,20 +226,20 @@ TEST_F(MenuActionsTest, SwitchesChangeTheOptionsAtOnceAndSaveThem) {
   auto* anim = Get<engine::Toggle>(std::string(kPanel) + "/Animations");
 
   // The controller's A on the selected switch flips it.
-  Audio()->Stop(1);
+  Audio()->Stop(Sfx::click);
   engine::Harness::PressButton("AButton");
   EXPECT_FALSE(postpro->isOn);
   EXPECT_FALSE(gm.postproccesing_active);
   EXPECT_FALSE(Get<engine::PostProcessLayer>("Camera")->enabled());
   EXPECT_FALSE(Get<engine::PostProcessVolume>("PostProcessing")->enabled());
-  EXPECT_TRUE(Audio()->IsPlaying(1));
+  EXPECT_TRUE(Audio()->IsPlaying(Sfx::click));
   EXPECT_FALSE(ReadSave().postprocess);
 
   // SetOn flips a switch as a click would, so its hook runs.
   Options()->SetOn(anim);
   EXPECT_FALSE(anim->isOn);
-  EXPECT_FALSE(gm.Flag(33));
-  EXPECT_FALSE(ReadSave().events_done.at(33));
+  EXPECT_FALSE(gm.Flag(ProgressFlag::animations_option));
+  EXPECT_FALSE(ReadSave().events_done.at(Index(ProgressFlag::animations_option)));
   Options()->SetOn(postpro);
   EXPECT_TRUE(gm.postproccesing_active);
   EXPECT_TRUE(Get<engine::PostProcessLayer>("Camera")->enabled());

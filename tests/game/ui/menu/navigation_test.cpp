@@ -56,9 +56,9 @@ TEST_F(NavigationTest, MoveToNodeWithNoNodeChangesNothingAndMakesNoSound) {
   NodeNavigator* nav = Nav();
   Node* before = nav->current_node.get();
   const engine::Vector2 tip = PivotPoint(*Obj("MenuCanvas/Pointer"));
-  Audio()->Stop(1);
+  Audio()->Stop(Sfx::click);
   nav->MoveToNode(nullptr);
-  EXPECT_FALSE(Audio()->IsPlaying(1));
+  EXPECT_FALSE(Audio()->IsPlaying(Sfx::click));
   EXPECT_EQ(nav->current_node.get(), before);
   EXPECT_EQ(PivotPoint(*Obj("MenuCanvas/Pointer")).x, tip.x);
   EXPECT_EQ(PivotPoint(*Obj("MenuCanvas/Pointer")).y, tip.y);
@@ -70,9 +70,9 @@ TEST_F(NavigationTest, MoveToNodePlaysTheClickEvenForTheCurrentNode) {
   Node* quit = NodeOf(std::string(kButtons) + "/Quit");
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i == 0 ? "another node" : "the current node");
-    Audio()->Stop(1);
+    Audio()->Stop(Sfx::click);
     nav->MoveToNode(quit);
-    EXPECT_TRUE(Audio()->IsPlaying(1));
+    EXPECT_TRUE(Audio()->IsPlaying(Sfx::click));
     EXPECT_EQ(nav->current_node.get(), quit);
     ExpectPointerOn(*quit);
   }

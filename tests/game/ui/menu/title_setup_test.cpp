@@ -73,8 +73,8 @@ TEST_F(TitleTest, BothEndingsShowBothMarkersAndOneShowsOne) {
     SCOPED_TRACE(std::string(c.good ? "good" : "") + (c.bad ? " bad" : ""));
     Restart();
     BootToMenu(platform::windows, [&](GameManager& gm) {
-      gm.SetFlag(55, c.good);
-      gm.SetFlag(56, c.bad);
+      gm.SetFlag(ProgressFlag::good_ending_reached, c.good);
+      gm.SetFlag(ProgressFlag::bad_ending_reached, c.bad);
     });
     EXPECT_EQ(Obj(std::string(kFront) + "/GoodEnding")->activeInHierarchy(), c.good);
     EXPECT_EQ(Obj(std::string(kFront) + "/BadEnding")->activeInHierarchy(), c.bad);
@@ -84,7 +84,7 @@ TEST_F(TitleTest, BothEndingsShowBothMarkersAndOneShowsOne) {
 TEST_F(TitleTest, SavedOptionsShowOnTheSwitches) {
   BootToMenu(platform::windows, [](GameManager& gm) {
     gm.postproccesing_active = false;
-    gm.SetFlag(33, true);
+    gm.SetFlag(ProgressFlag::animations_option, true);
   });
   EXPECT_FALSE(Get<engine::Toggle>(std::string(kPanel) + "/PostProcessing")->isOn);
   EXPECT_TRUE(Get<engine::Toggle>(std::string(kPanel) + "/Animations")->isOn);
