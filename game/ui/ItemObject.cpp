@@ -3,7 +3,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameManager.h"
+#include "game/core/InLanguage.h"
 #include "game/core/SO_Item.h"
 
 namespace game {
@@ -16,14 +16,7 @@ PORCELAIN_COMPONENT(ItemObject) {
 void ItemObject::SetItem(const SO_Item* item_data) {
   if (!item_data) return;
   if (engine::Image* i = img.get()) i->sprite = item_data->image;
-  engine::Text* label = text.get();
-  if (!label) return;
-  // A language outside the three leaves the name as it was.
-  switch (GM().language_) {
-    case Language::spanish: label->text = item_data->n_esp; break;
-    case Language::english: label->text = item_data->n_eng; break;
-    case Language::italian: label->text = item_data->n_ita; break;
-  }
+  if (engine::Text* label = text.get()) label->text = InLanguage(item_data->n_esp, item_data->n_eng, item_data->n_ita);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/InLanguage.h"
 
 namespace game {
 
@@ -20,21 +21,9 @@ PORCELAIN_COMPONENT(TextChanger_PC) {
   t.Field("value", &TextChanger_PC::value);
 }
 
-namespace {
-
-// A language outside the three leaves the label as the scene data wrote it.
-void ShowInLanguage(engine::Text& label, const std::string& es, const std::string& en, const std::string& it) {
-  switch (GM().language_) {
-    case Language::spanish: label.text = es; break;
-    case Language::english: label.text = en; break;
-    case Language::italian: label.text = it; break;
-  }
-}
-
-}  // namespace
-
 void TextChanger::Awake() {
-  if (engine::Text* label = GetComponent<engine::Text>()) ShowInLanguage(*label, phrase, phrase_english, phrase_italian);
+  if (engine::Text* label = GetComponent<engine::Text>())
+    label->text = InLanguage(phrase, phrase_english, phrase_italian);
 }
 
 void TextChanger_PC::Awake() {
@@ -42,7 +31,7 @@ void TextChanger_PC::Awake() {
   if (!label) return;
   const GameManager& gm = GM();
   switch (gm.plataforma) {
-    case platform::android: ShowInLanguage(*label, phrase, phrase_english, phrase_italian); break;
+    case platform::android: label->text = InLanguage(phrase, phrase_english, phrase_italian); break;
     case platform::windows:
       label->text = gm.controllers_connected ? "Press Button A to Play" : "Press Space to Play";
       break;

@@ -5,6 +5,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/physics/Collider2D.h"
 #include "game/core/GameManager.h"
+#include "game/core/InLanguage.h"
 #include "game/ui/UI_Level.h"
 
 namespace game {
@@ -38,12 +39,7 @@ void TriggerTextActivator::OnTriggerEnter2D(engine::Collider2D* other) {
     return;
   }
   triggered = true;
-  switch (gm.language_) {
-    case Language::italian: current_list = sentences_it; break;
-    case Language::english: current_list = sentences_english; break;
-    case Language::spanish: current_list = sentences_esp; break;
-    default: current_list.clear(); break;
-  }
+  current_list = InLanguage(gm.language_, sentences_esp, sentences_english, sentences_it);
   if (only_one) gm.SetFlag(index, true);
   gm.paused = true;
   box->WriteSentences(current_list, time_sentence);

@@ -82,16 +82,6 @@ engine::Routine ZoomIn(engine::Ref<engine::FollowCamera> cam) {
 
 }  // namespace
 
-const std::string& PickLanguage(const std::string& spanish, const std::string& english, const std::string& italian) {
-  static const std::string none;
-  switch (GM().language_) {
-    case Language::spanish: return spanish;
-    case Language::english: return english;
-    case Language::italian: return italian;
-  }
-  return none;
-}
-
 void UI_Level::OnEnable() {
   GameManager& gm = GM();
   gm.ui_level_current = this;

@@ -76,7 +76,4 @@ class UI_Level : public engine::Component {
   int pending_releases_ = 0;  ///< typing routines still due to clear GameManager.paused
 };
 
-/// Picks the text of the current language from three parallel versions; empty for a language outside 0..2.
-const std::string& PickLanguage(const std::string& spanish, const std::string& english, const std::string& italian);
-
 }  // namespace game

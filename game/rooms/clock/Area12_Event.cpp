@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
 #include "game/core/GameManager.h"
+#include "game/core/InLanguage.h"
 #include "game/ui/UI_Level.h"
 
 namespace game {
@@ -28,16 +29,6 @@ PORCELAIN_COMPONENT_BASE(Area12_Event, AreaEvent) {
 
 namespace {
 
-const std::vector<std::string>* ByLanguage(Language l, const std::vector<std::string>& esp,
-                                           const std::vector<std::string>& eng, const std::vector<std::string>& ita) {
-  switch (l) {
-    case Language::spanish: return &esp;
-    case Language::english: return &eng;
-    case Language::italian: return &ita;
-  }
-  return nullptr;
-}
-
 void ShowBox(const engine::Ref<UI_Level>& ui, bool shown) {
   if (UI_Level* u = ui.get()) {
     if (engine::GameObject* box = u->t_box.get()) box->SetActive(shown);
@@ -49,12 +40,9 @@ void ShowBox(const engine::Ref<UI_Level>& ui, bool shown) {
 void Area12_Event::Awake() {
   const GameManager& gm = GM();
   const bool second = gm.Flag(index_change_event);
-  const std::vector<std::string>* list =
-      second ? ByLanguage(gm.language_, sentences_esp_res, sentences_english_res, sentences_ita_res)
-             : ByLanguage(gm.language_, sentences_esp, sentences_english, sentences_ita);
   // A language without texts tells nothing: the first press closes the box again.
-  if (list) current_list = *list;
-  else current_list.clear();
+  current_list = second ? InLanguage(gm.language_, sentences_esp_res, sentences_english_res, sentences_ita_res)
+                        : InLanguage(gm.language_, sentences_esp, sentences_english, sentences_ita);
   c_current = second ? c_res : c;
 }
 

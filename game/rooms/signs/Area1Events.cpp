@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
-#include "game/core/GameManager.h"
+#include "game/core/InLanguage.h"
 #include "game/ui/UI_Level.h"
 
 namespace game {
@@ -19,19 +19,6 @@ PORCELAIN_COMPONENT_BASE(Area1Events, AreaEvent) {
   t.Method("Hide", &Area1Events::Hide);
 }
 
-namespace {
-
-const std::string* LineFor(Language l, const Area1Events& e) {
-  switch (l) {
-    case Language::spanish: return &e.phrase;
-    case Language::english: return &e.phrase_english;
-    case Language::italian: return &e.phrase_italian;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 void Area1Events::ShowText() {
   if (!activable) return;
   UI_Level* u = ui.get();
@@ -42,10 +29,10 @@ void Area1Events::ShowText() {
   }
   if (!box->activeSelf()) {
     box->SetActive(true);
-    const std::string* line = LineFor(GM().language_, *this);
-    if (!line || u->is_writing) return;
-    if (use_color) u->WriteText(*line, col);
-    else u->WriteText(*line);
+    if (u->is_writing) return;
+    const std::string& line = InLanguage(phrase, phrase_english, phrase_italian);
+    if (use_color) u->WriteText(line, col);
+    else u->WriteText(line);
   } else if (!u->is_writing) {
     box->SetActive(false);
   }

@@ -101,7 +101,7 @@ TEST_F(NarrationTest, TextChangerShowsTheLabelInTheCurrentLanguage) {
     Language lang;
     const char* text;
   } cases[] = {{Language::spanish, "Jugar"}, {Language::english, "Play"}, {Language::italian, "Gioca"},
-               {static_cast<Language>(5), "as in the data"}};
+               {static_cast<Language>(5), ""}};  // no version: no text, not the data's placeholder
   for (const auto& c : cases) {
     gm->language_ = c.lang;
     EXPECT_EQ(Shown<TextChanger>("as in the data"), c.text);

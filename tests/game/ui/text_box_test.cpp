@@ -232,19 +232,5 @@ TEST_F(TextBoxTest, TheActionButtonSoundIsSoundOne) {
   EXPECT_TRUE(Playing(Sfx::click));
 }
 
-TEST_F(TextBoxTest, TextsArePickedByLanguageAndNoneOutsideTheThree) {
-  const std::string es = "Hola", en = "Hello", it = "Ciao";
-  const struct {
-    Language lang;
-    const std::string* expected;
-  } cases[] = {{Language::spanish, &es}, {Language::english, &en}, {Language::italian, &it}};
-  for (const auto& c : cases) {
-    gm->language_ = c.lang;
-    EXPECT_EQ(PickLanguage(es, en, it), *c.expected);
-  }
-  gm->language_ = static_cast<Language>(3);
-  EXPECT_EQ(PickLanguage(es, en, it), "");
-}
-
 }  // namespace
 }  // namespace game

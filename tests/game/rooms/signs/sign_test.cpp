@@ -101,13 +101,14 @@ TEST_F(SignRoom, ABoxHiddenWhileSomethingElseTypesIsShownButNotOverwritten) {
   EXPECT_EQ(Typed(), "Tic tac, tic tac.");
 }
 
-TEST_F(SignRoom, ALanguageWithoutALineShowsTheBoxAndTypesNothing) {
+TEST_F(SignRoom, ALanguageWithoutALineShowsTheBoxEmpty) {
   ui->tmp_gui->text = "before";
   gm->language_ = static_cast<Language>(7);
   Press(sign);
   EXPECT_TRUE(BoxShown());
   EXPECT_FALSE(ui->is_writing);
-  EXPECT_EQ(Typed(), "before");
+  EXPECT_FALSE(gm->paused);
+  EXPECT_EQ(Typed(), "") << "the text shown before is not kept";
   Press(sign);
   EXPECT_FALSE(BoxShown());
 }
