@@ -28,10 +28,7 @@ PORCELAIN_COMPONENT(Knife) {
 
 namespace {
 
-constexpr int kSoundCut = 18;
-constexpr int kSoundWhir = 19;
-constexpr int kValueBearPuzzle = 0;    // the bear puzzle's state
-constexpr int kBearPuzzleInit = 0;     // ... back to its start
+constexpr int kBearPuzzleInit = 0;  // the bear puzzle's state back to its start
 constexpr double kPauseBetweenTargets = 0.1;  // seconds of real time
 
 engine::GameObject* Girl() {
@@ -98,7 +95,7 @@ engine::Routine Knife::AttackEnemies() {
 
 void Knife::Sound() {
   Audio_manager* audio = Audio();
-  if (audio && !audio->IsPlaying(kSoundWhir)) audio->Play(kSoundWhir);
+  if (audio && !audio->IsPlaying(Sfx::knife_fly)) audio->Play(Sfx::knife_fly);
 }
 
 void Knife::OnTriggerEnter2D(engine::Collider2D* other) {
@@ -109,14 +106,14 @@ void Knife::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!bear || bear->type_bear == user) return;
     if (const engine::GameObject* effect = bear->bear_particles.get())
       engine::Instantiate(*effect, transform().position(), effect->transform().rotation());
-    PlaySfx(kSoundCut);
+    PlaySfx(Sfx::knife_hit);
     engine::Destroy(hit);
     return;
   }
   if (hit->CompareTag("Player")) {
     Player* girl = hit->GetComponent<Player>();
     if (!girl) return;
-    GM().SetValue(kValueBearPuzzle, kBearPuzzleInit);
+    GM().SetValue(ProgressValue::bear_puzzle_state, kBearPuzzleInit);
     girl->Dead();
   }
 }

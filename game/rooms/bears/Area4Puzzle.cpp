@@ -33,10 +33,6 @@ PORCELAIN_COMPONENT(Area4Puzzle) {
 
 namespace {
 
-constexpr int kFlagBearKey = 3;       // the nursery's key taken
-constexpr int kFlagBearsSorted = 5;   // the puzzle solved
-constexpr int kValueBearPuzzle = 0;   // the puzzle's state
-constexpr int kSoundSolved = 12;
 constexpr size_t kBearsPerRug = 2;
 
 void Activate(const engine::Ref<engine::GameObject>& go) {
@@ -55,10 +51,10 @@ std::shared_ptr<const BearTeam::Team> TeamList(const std::vector<engine::Ref<Bea
 
 void Area4Puzzle::Start() {
   GameManager& gm = GM();
-  state_puzzle = static_cast<puzzle_state>(gm.Value(kValueBearPuzzle));
+  state_puzzle = static_cast<puzzle_state>(gm.Value(ProgressValue::bear_puzzle_state));
   DisableBearsOnRugs();
-  if (!gm.Flag(kFlagBearKey) && gm.Flag(kFlagBearsSorted)) Activate(key);
-  if (gm.Flag(kFlagBearsSorted) || state_puzzle == puzzle_state::good_result) {
+  if (!gm.Flag(ProgressFlag::bear_key_taken) && gm.Flag(ProgressFlag::bear_puzzle_solved)) Activate(key);
+  if (gm.Flag(ProgressFlag::bear_puzzle_solved) || state_puzzle == puzzle_state::good_result) {
     Activate(good_result);
     return;
   }
@@ -73,20 +69,20 @@ void Area4Puzzle::Start() {
 
 void Area4Puzzle::FixedUpdate() {
   GameManager& gm = GM();
-  if (gm.Flag(kFlagBearsSorted)) return;
+  if (gm.Flag(ProgressFlag::bear_puzzle_solved)) return;
   const Bear_Area* p = pink.get();
   const Bear_Area* b = blue.get();
   if (!p || !b) return;
   if (p->bear_group.size() != kBearsPerRug || b->bear_group.size() != kBearsPerRug) return;
-  gm.SetValue(kValueBearPuzzle, static_cast<int>(puzzle_state::good_result));
+  gm.SetValue(ProgressValue::bear_puzzle_state, static_cast<int>(puzzle_state::good_result));
   CallGoodResult();
   DisableBearsOnRugs();
 }
 
 void Area4Puzzle::CallGoodResult() {
-  PlaySfx(kSoundSolved);
+  PlaySfx(Sfx::solved);
   Activate(key);
-  GM().SetFlag(kFlagBearsSorted, true);
+  GM().SetFlag(ProgressFlag::bear_puzzle_solved, true);
 }
 
 void Area4Puzzle::BearSetTeams() {

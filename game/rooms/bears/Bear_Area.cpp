@@ -16,11 +16,6 @@ PORCELAIN_COMPONENT(Bear_Area) {
   t.Method("EnabledCollider", &Bear_Area::EnabledCollider);
 }
 
-namespace {
-constexpr int kSoundBearIn = 23;
-constexpr int kSoundBearOut = 24;
-}  // namespace
-
 Bear* Bear_Area::OwnColour(engine::Collider2D* other) const {
   if (!other || !other->gameObject()->CompareTag("Object")) return nullptr;
   Bear* bear = other->gameObject()->GetComponent<Bear>();
@@ -31,14 +26,14 @@ void Bear_Area::OnTriggerEnter2D(engine::Collider2D* other) {
   Bear* bear = OwnColour(other);
   if (!bear) return;
   bear->ActivateEyes();
-  PlaySfx(kSoundBearIn);
+  PlaySfx(Sfx::bear_in);
   bear_group.emplace_back(bear);
 }
 
 void Bear_Area::OnTriggerExit2D(engine::Collider2D* other) {
   Bear* bear = OwnColour(other);
   if (!bear) return;
-  PlaySfx(kSoundBearOut);
+  PlaySfx(Sfx::bear_out);
   bear->UnactiveEyes();
   const auto it = std::find_if(bear_group.begin(), bear_group.end(), [bear](const auto& b) { return b.raw() == bear; });
   if (it != bear_group.end()) bear_group.erase(it);

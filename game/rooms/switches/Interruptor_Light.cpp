@@ -8,12 +8,8 @@ namespace game {
 
 PORCELAIN_COMPONENT_BASE(Interruptor_Light, Interruptor) { t.Field("light_obj", &Interruptor_Light::light_obj); }
 
-namespace {
-constexpr int kSoundLightSwitch = 15;
-}  // namespace
-
 void Interruptor_Light::EnterTrigger() {
-  PlaySfx(kSoundLightSwitch);
+  PlaySfx(Sfx::light_switch);
   engine::GameObject* light = light_obj.get();
   if (!light) return;
   light->SetActive(!light->activeInHierarchy());

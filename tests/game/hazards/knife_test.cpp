@@ -23,8 +23,8 @@ namespace {
 
 using engine::Harness;
 
-constexpr int kCut = 18, kWhir = 19;
-constexpr int kValueBearPuzzle = 0;
+constexpr Sfx kCut = Sfx::knife_hit, kWhir = Sfx::knife_fly;
+constexpr ProgressValue kValueBearPuzzle = ProgressValue::bear_puzzle_state;
 
 class Knives : public HazardRoom {
  protected:

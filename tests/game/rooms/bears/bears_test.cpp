@@ -30,8 +30,9 @@ namespace {
 using engine::Harness;
 using engine::Vector2;
 
-constexpr int kFlagKey = 3, kFlagSorted = 5, kValueState = 0;
-constexpr int kBearIn = 23, kBearOut = 24, kSolved = 12, kLightSwitch = 15;
+constexpr ProgressFlag kFlagKey = ProgressFlag::bear_key_taken, kFlagSorted = ProgressFlag::bear_puzzle_solved;
+constexpr ProgressValue kValueState = ProgressValue::bear_puzzle_state;
+constexpr Sfx kBearIn = Sfx::bear_in, kBearOut = Sfx::bear_out, kSolved = Sfx::solved, kLightSwitch = Sfx::light_switch;
 constexpr float kFeet = -0.42f;   // her feet below her position (the player template)
 constexpr float kReach = 0.55f;   // from a bear's centre to her feet's, pushing: bear 0.3, feet 0.16, a gap
 
@@ -42,7 +43,7 @@ class Nursery : public RoomTest {
     if (HasFatalFailure()) return;
     // The rugs' and the switch's sounds left sounding until something stops them, so a check after a push
     // never depends on a clip's length.
-    for (int n : {kBearIn, kBearOut, kSolved, kLightSwitch}) audio->effect_sounds.at(static_cast<size_t>(n)).source->loop = true;
+    for (Sfx n : {kBearIn, kBearOut, kSolved, kLightSwitch}) audio->effect_sounds.at(static_cast<size_t>(Index(n))).source->loop = true;
     EnterRoom();
   }
 
