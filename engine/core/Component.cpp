@@ -34,7 +34,7 @@ void Component::StopAllRoutines() { RoutineScheduler::StopAll(this); }
 namespace {
 Routine DelayedCall(Component* self, const MethodInfo* m, float delay) {
   co_await WaitForSeconds(delay);
-  m->call(self, HookArg{});
+  m->Call(self, HookArg{});
 }
 }  // namespace
 

@@ -281,7 +281,7 @@ GameObject* World::CloneRecursive(const GameObject& src, Remapper& map,
     auto c = t->Create();
     c->enabled_ = sc->enabled_;
     c->owner_ = go;
-    t->ForEachField([&](const FieldInfo& f) { f.copy(c.get(), sc.get()); });
+    t->ForEachField([&](const FieldInfo& f) { f.Copy(c.get(), sc.get()); });
     map.Add(sc.get(), c.get());
     comps.emplace_back(c.get(), sc.get());
     go->components_.push_back(std::move(c));
@@ -300,7 +300,7 @@ GameObject* World::CloneInto(const GameObject& original, Scene* scene, Transform
   GameObject* root = CloneRecursive(original, map, comps, scene);
   for (auto& pair : comps) {
     Component* copy = pair.first;
-    copy->type()->ForEachField([&](const FieldInfo& f) { f.remap(copy, map); });
+    copy->type()->ForEachField([&](const FieldInfo& f) { f.Remap(copy, map); });
   }
   root->SetSceneRecursive(parent ? parent->owner_->scene_ : scene);
   if (parent) {

@@ -33,7 +33,7 @@ void Run(const HookCall& call, const bool* value) {
     return;
   }
   try {
-    call.info->call(c, arg);
+    call.info->Call(c, arg);
   } catch (const std::exception& e) {
     Log::Error("event hook call " + call.method + " on '" + target->name() + "' stopped: " + e.what());
   }

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -106,16 +107,6 @@ bool EnumValue(const json& j, std::type_index type, int& out, LoadContext& ctx, 
   return false;
 }
 
-bool ForEachMember(const json& j, LoadContext& ctx, const std::string& path, const std::string& expected,
-                   const std::function<void(const std::string&, const json&)>& f) {
-  if (!j.is_object()) {
-    ctx.Error(path, expected, j);
-    return false;
-  }
-  for (auto it = j.begin(); it != j.end(); ++it) f(it.key(), it.value());
-  return true;
-}
-
 void LoadColor(const json& j, Color& out, LoadContext& ctx, const std::string& path) {
   const char* name = FieldCodec<Color>::Name();
   if (j.is_string()) {
@@ -130,6 +121,95 @@ void LoadColor(const json& j, Color& out, LoadContext& ctx, const std::string& p
     if (v[i] < 0 || v[i] > 1) return ctx.Error(path + "/" + std::to_string(i), "a number from 0 to 1", j[i]);
   }
   out = Color{v[0], v[1], v[2], v[3]};
+}
+
+
+void LoadComponentRef(const json& j, void* slot, bool (*set)(void* slot, GameObject* go), std::type_index type,
+                      LoadContext& ctx, const std::string& path) {
+  std::string text;
+  if (!ReferenceText(j, text, ctx, path, ComponentRefName(type))) return;
+  const TypeInfo* t = TypeRegistry::Find(type);
+  const std::string expected = std::string("an object with a ") + (t ? t->name : "matching component");
+  ctx.DeferObjectRef(path, text, expected, [slot, set, &ctx, path, text, expected](GameObject* go) {
+    if (!set(slot, go)) ctx.Fail(path, "expected " + expected + ", but \"" + text + "\" has none");
+  });
+}
+
+std::string ComponentRefName(std::type_index type) {
+  const TypeInfo* t = TypeRegistry::Find(type);
+  return std::string("a reference \"@id\" to an object with a ") + (t ? t->name : "component") + ", or null";
+}
+
+std::string RecordName(std::type_index type) {
+  const std::string* n = RecordRegistry::Name(type);
+  return std::string("an object ") + (n ? *n : "record") + " {field: value, ...}";
+}
+
+std::string EnumName(std::type_index type) {
+  const std::string* n = EnumRegistry::TypeName(type);
+  return "one of " + EnumRegistry::ValueList(type) + (n ? " (" + *n + ")" : "");
+}
+
+void LoadRecord(const json& j, void* record, std::type_index type, LoadContext& ctx, const std::string& path) {
+  if (!j.is_object()) return ctx.Error(path, RecordName(type), j);
+  const RecordInfo* info = RecordRegistry::Find(type);
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const FieldInfo* f = info ? info->FindField(it.key()) : nullptr;
+    if (!f) {
+      ctx.Fail(path + "/" + it.key(), "unknown field \"" + it.key() + "\" of " + RecordName(type));
+      continue;
+    }
+    f->Load(record, it.value(), ctx, path + "/" + it.key());
+  }
+}
+
+void RemapRecord(void* record, std::type_index type, const Remapper& r) {
+  if (const RecordInfo* info = RecordRegistry::Find(type))
+    for (const auto& f : info->fields) f.Remap(record, r);
+}
+
+void WriteRecord(const void* record, std::type_index type, std::string& out) {
+  out += '{';
+  if (const RecordInfo* info = RecordRegistry::Find(type)) {
+    for (size_t i = 0; i < info->fields.size(); ++i) {
+      const FieldInfo& f = info->fields[i];
+      if (i) out += ", ";
+      WriteString(f.name, out);
+      out += ": ";
+      f.ops->write(f.MemberOf(record), out);
+    }
+  }
+  out += '}';
+}
+
+void WriteBool(bool v, std::string& out) { out += v ? "true" : "false"; }
+
+void WriteInt(long long v, std::string& out) { out += std::to_string(v); }
+
+void WriteFloat(float v, std::string& out) {
+  // The shortest text that reads back as the same float.
+  char buf[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  out += buf;
+}
+
+void WriteString(const std::string& v, std::string& out) { out += json(v).dump(); }
+
+void WriteFloats(const float* v, int n, std::string& out) {
+  out += '[';
+  for (int i = 0; i < n; ++i) {
+    if (i) out += ", ";
+    WriteFloat(v[i], out);
+  }
+  out += ']';
+}
+
+void WriteEnum(std::type_index type, int v, std::string& out) {
+  if (const std::string* n = EnumRegistry::NameOf(type, v)) WriteString(*n, out);
+  else WriteInt(v, out);
 }
 
 }  // namespace codec
@@ -201,6 +281,17 @@ void FieldCodec<EventHook>::Load(const nlohmann::json& j, EventHook& out, LoadCo
   ctx.DeferHook(path, &out);
 }
 
+void FieldCodec<EventHook>::Write(const EventHook& h, std::string& out) {
+  out += '[';
+  for (size_t i = 0; i < h.calls.size(); ++i) {
+    if (i) out += ", ";
+    out += "{\"method\": ";
+    codec::WriteString(h.calls[i].method, out);
+    out += '}';
+  }
+  out += ']';
+}
+
 void FieldCodec<EventHook>::Remap(EventHook& h, const Remapper& r) {
   for (auto& c : h.calls) {
     if (GameObject* g = c.target.get()) c.target = static_cast<GameObject*>(r.Map(g));
@@ -208,5 +299,45 @@ void FieldCodec<EventHook>::Remap(EventHook& h, const Remapper& r) {
     if (GameObject* o = c.arg.o.get()) c.arg.o = static_cast<GameObject*>(r.Map(o));
   }
 }
+
+void FieldCodec<std::vector<bool>>::Write(const std::vector<bool>& v, std::string& out) {
+  out += '[';
+  for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + std::string(v[i] ? "true" : "false");
+  out += ']';
+}
+
+void FieldCodec<Ref<GameObject>>::Load(const nlohmann::json& j, Ref<GameObject>& out, LoadContext& ctx,
+                                       const std::string& path, const FieldMeta&) {
+  out = nullptr;
+  std::string text;
+  if (!codec::ReferenceText(j, text, ctx, path, Name())) return;
+  Ref<GameObject>* slot = &out;
+  ctx.DeferObjectRef(path, std::move(text), "an object", [slot](GameObject* go) { *slot = go; });
+}
+
+void FieldCodec<Ref<GameObject>>::Write(const Ref<GameObject>& v, std::string& out) {
+  out += v ? "\"(set by the code)\"" : "null";
+}
+
+template <> const FieldOps* OpsOf<bool>() { return &FieldOpsOf<bool>::table; }
+template <> const FieldOps* OpsOf<int>() { return &FieldOpsOf<int>::table; }
+template <> const FieldOps* OpsOf<float>() { return &FieldOpsOf<float>::table; }
+template <> const FieldOps* OpsOf<std::string>() { return &FieldOpsOf<std::string>::table; }
+template <> const FieldOps* OpsOf<Vector2>() { return &FieldOpsOf<Vector2>::table; }
+template <> const FieldOps* OpsOf<Vector2Int>() { return &FieldOpsOf<Vector2Int>::table; }
+template <> const FieldOps* OpsOf<Vector3>() { return &FieldOpsOf<Vector3>::table; }
+template <> const FieldOps* OpsOf<Color>() { return &FieldOpsOf<Color>::table; }
+template <> const FieldOps* OpsOf<std::vector<bool>>() { return &FieldOpsOf<std::vector<bool>>::table; }
+template <> const FieldOps* OpsOf<std::vector<int>>() { return &FieldOpsOf<std::vector<int>>::table; }
+template <> const FieldOps* OpsOf<std::vector<float>>() { return &FieldOpsOf<std::vector<float>>::table; }
+template <> const FieldOps* OpsOf<std::vector<std::string>>() { return &FieldOpsOf<std::vector<std::string>>::table; }
+template <> const FieldOps* OpsOf<std::vector<Vector2>>() { return &FieldOpsOf<std::vector<Vector2>>::table; }
+template <> const FieldOps* OpsOf<std::vector<Vector3>>() { return &FieldOpsOf<std::vector<Vector3>>::table; }
+template <> const FieldOps* OpsOf<std::vector<Color>>() { return &FieldOpsOf<std::vector<Color>>::table; }
+template <> const FieldOps* OpsOf<Ref<GameObject>>() { return &FieldOpsOf<Ref<GameObject>>::table; }
+template <> const FieldOps* OpsOf<std::vector<Ref<GameObject>>>() {
+  return &FieldOpsOf<std::vector<Ref<GameObject>>>::table;
+}
+template <> const FieldOps* OpsOf<EventHook>() { return &FieldOpsOf<EventHook>::table; }
 
 }  // namespace engine

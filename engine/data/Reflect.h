@@ -10,12 +10,19 @@
 ///   PORCELAIN_RECORD(GameEvents_Marks) { r.Field("event_name", &GameEvents_Marks::event_name); ... }
 ///   PORCELAIN_ENUM(Language, {"spanish", 0}, {"english", 1}, {"italian", 2});
 ///
+/// A field may carry a one-line meaning for level designers, shown by `porcelain --describe`:
+///   t.Field("speed", &Player::speed, "walking speed, in world units per second");
 /// Field options: .Index("flag") marks a number (or list of numbers) as an index for the data lint.
-#include <memory>
+///
+/// A registration is cheap: each field is one row of its type's table (name, operations shared by every
+/// field of the same C++ type, where the member is), and each method one row with a small call stub; no
+/// std::function is made.
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/data/FieldCodec.h"
@@ -67,109 +74,129 @@ std::string ArgComponentName() {
 }  // namespace detail
 
 /// Returned by Field() so options can follow: t.Field("index", &Key::index_event).Index("flag");
-template <class Owner>
 class FieldOptions {
  public:
-  FieldOptions(BasicField<Owner>& f, std::function<void(BasicField<Owner>&)> rebind) : f_(f), rebind_(std::move(rebind)) {}
+  explicit FieldOptions(FieldInfo& f) : f_(f) {}
+  /// Marks a number (or list of numbers) as an index into a list of `kind`, for the data lint.
   FieldOptions& Index(std::string kind) {
     f_.meta.index_kind = std::move(kind);
-    rebind_(f_);
     return *this;
   }
 
  private:
-  BasicField<Owner>& f_;
-  std::function<void(BasicField<Owner>&)> rebind_;
+  FieldInfo& f_;
 };
+
+namespace detail {
+
+template <class P>
+MemberBytes BytesOf(P p) {
+  static_assert(sizeof(P) <= sizeof(MemberBytes::bytes), "a member pointer larger than expected");
+  MemberBytes b{};
+  std::memcpy(b.bytes, &p, sizeof p);
+  return b;
+}
+template <class P>
+P PointerFrom(const MemberBytes& b) {
+  P p;
+  std::memcpy(&p, b.bytes, sizeof p);
+  return p;
+}
+
+// The only code made per registered field: where the member is in an instance (per class and field type).
+template <class C, class T>
+void* ComponentMember(void* owner, const MemberBytes& m) {
+  return &(static_cast<C*>(static_cast<Component*>(owner))->*PointerFrom<T C::*>(m));
+}
+template <class R, class T>
+void* RecordMember(void* owner, const MemberBytes& m) {
+  return &(static_cast<R*>(owner)->*PointerFrom<T R::*>(m));
+}
+
+template <class C, class R>
+void CallMethod(Component* c, const HookArg&, const MemberBytes& m) {
+  (static_cast<C*>(c)->*PointerFrom<R (C::*)()>(m))();
+}
+template <class C, class R, class A>
+void CallMethodWith(Component* c, const HookArg& a, const MemberBytes& m) {
+  std::remove_cvref_t<A> v{};
+  ConvertArg<A>(a, v);
+  (static_cast<C*>(c)->*PointerFrom<R (C::*)(A)>(m))(v);
+}
+template <class C, class Fn>
+void CallFunction(Component* c, const HookArg&, const MemberBytes& m) {
+  PointerFrom<Fn>(m)(*static_cast<C*>(c));
+}
+template <class C, class A, class Fn>
+void CallFunctionWith(Component* c, const HookArg& a, const MemberBytes& m) {
+  std::remove_cvref_t<A> v{};
+  ConvertArg<A>(a, v);
+  PointerFrom<Fn>(m)(*static_cast<C*>(c), v);
+}
+
+/// Appends a row to a field table; returns it for options.
+FieldInfo& AddField(std::vector<FieldInfo>& table, const char* name, const char* meaning, const FieldOps* ops,
+                    void* (*at)(void*, const MemberBytes&), const MemberBytes& member);
+MethodInfo& AddMethod(TypeInfo& info, const char* name, ArgKind arg, std::string arg_component,
+                      void (*invoke)(Component*, const HookArg&, const MemberBytes&), const MemberBytes& target);
+
+}  // namespace detail
 
 template <class C>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+  /// A scene-data field, with an optional one-line meaning for level designers (--describe).
   template <class T, class Owner>
-  FieldOptions<Component> Field(const char* name, T Owner::*member) {
+  FieldOptions Field(const char* name, T Owner::*member, const char* meaning = nullptr) {
     static_assert(std::is_base_of_v<Owner, C>, "the field must belong to this type or a base");
-    BasicField<Component> f;
-    f.name = name;
-    f.type_name = std::string(FieldCodec<T>::Name());
-    auto cast = [](Component* c) { return static_cast<Owner*>(static_cast<C*>(c)); };
-    auto ccast = [](const Component* c) { return static_cast<const Owner*>(static_cast<const C*>(c)); };
-    auto bind = [member, cast](BasicField<Component>& fld) {
-      fld.load = [member, cast, meta = fld.meta](Component* o, const nlohmann::json& j, LoadContext& ctx,
-                                                   const std::string& path) {
-        FieldCodec<T>::Load(j, cast(o)->*member, ctx, path, meta);
-      };
-    };
-    bind(f);
-    f.copy = [member, cast, ccast](Component* dst, const Component* src) { cast(dst)->*member = ccast(src)->*member; };
-    f.remap = [member, cast](Component* o, const Remapper& r) { FieldCodec<T>::Remap(cast(o)->*member, r); };
-    info_.fields.push_back(std::move(f));
-    return FieldOptions<Component>(info_.fields.back(), bind);
+    return FieldOptions(detail::AddField(info_.fields, name, meaning, OpsOf<T>(), &detail::ComponentMember<C, T>,
+                                         detail::BytesOf<T C::*>(member)));
   }
 
   /// A bindable method: void M(), or void M(bool|int|float|std::string|GameObject*|SomeComponent*).
   template <class R, class Owner>
   MethodInfo& Method(const char* name, R (Owner::*m)()) {
-    return AddMethod(name, ArgKind::None, {}, [m](Component* c, const HookArg&) {
-      (static_cast<Owner*>(static_cast<C*>(c))->*m)();
-    });
+    return detail::AddMethod(info_, name, ArgKind::None, {}, &detail::CallMethod<C, R>,
+                             detail::BytesOf<R (C::*)()>(m));
   }
   template <class R, class Owner, class A>
   MethodInfo& Method(const char* name, R (Owner::*m)(A)) {
-    return AddMethod(name, detail::ArgKindOf<A>(), detail::ArgComponentName<A>(), [m](Component* c, const HookArg& a) {
-      std::remove_cvref_t<A> v{};
-      detail::ConvertArg<A>(a, v);
-      (static_cast<Owner*>(static_cast<C*>(c))->*m)(v);
-    });
+    return detail::AddMethod(info_, name, detail::ArgKindOf<A>(), detail::ArgComponentName<A>(),
+                             &detail::CallMethodWith<C, R, A>, detail::BytesOf<R (C::*)(A)>(m));
   }
-  /// A bindable method written as a function of the component (for overloads): [](C& c, int i) {...}.
+  /// A bindable method written as a function of the component (for overloads), capturing nothing:
+  /// [](C& c, int i) {...}.
   template <class A, class F>
   MethodInfo& MethodFn(const char* name, F f) {
+    auto fn = +f;
+    using Fn = decltype(fn);
     if constexpr (std::is_void_v<A>) {
-      return AddMethod(name, ArgKind::None, {}, [f](Component* c, const HookArg&) { f(*static_cast<C*>(c)); });
+      return detail::AddMethod(info_, name, ArgKind::None, {}, &detail::CallFunction<C, Fn>, detail::BytesOf(fn));
     } else {
-      return AddMethod(name, detail::ArgKindOf<A>(), detail::ArgComponentName<A>(), [f](Component* c, const HookArg& a) {
-        std::remove_cvref_t<A> v{};
-        detail::ConvertArg<A>(a, v);
-        f(*static_cast<C*>(c), v);
-      });
+      return detail::AddMethod(info_, name, detail::ArgKindOf<A>(), detail::ArgComponentName<A>(),
+                               &detail::CallFunctionWith<C, A, Fn>, detail::BytesOf(fn));
     }
   }
 
  private:
-  MethodInfo& AddMethod(const char* name, ArgKind k, std::string comp, std::function<void(Component*, const HookArg&)> call) {
-    MethodInfo m;
-    m.name = name;
-    m.arg = k;
-    m.arg_component = std::move(comp);
-    m.call = std::move(call);
-    info_.methods.push_back(std::move(m));
-    return info_.methods.back();
-  }
   TypeInfo& info_;
 };
 
 template <class R>
 class RecordBuilder {
  public:
+  explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+
   template <class T>
-  FieldOptions<R> Field(const char* name, T R::*member) {
-    auto& fields = RecordRegistry::Fields<R>();
-    BasicField<R> f;
-    f.name = name;
-    f.type_name = std::string(FieldCodec<T>::Name());
-    auto bind = [member](BasicField<R>& fld) {
-      fld.load = [member, meta = fld.meta](R* o, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-        FieldCodec<T>::Load(j, o->*member, ctx, path, meta);
-      };
-    };
-    bind(f);
-    f.copy = [member](R* dst, const R* src) { dst->*member = src->*member; };
-    f.remap = [member](R* o, const Remapper& r) { FieldCodec<T>::Remap(o->*member, r); };
-    fields.push_back(std::move(f));
-    return FieldOptions<R>(fields.back(), bind);
+  FieldOptions Field(const char* name, T R::*member, const char* meaning = nullptr) {
+    return FieldOptions(detail::AddField(info_.fields, name, meaning, OpsOf<T>(), &detail::RecordMember<R, T>,
+                                         detail::BytesOf(member)));
   }
+
+ private:
+  RecordInfo& info_;
 };
 
 /// Sets the index kind of a method's int argument: t.Method("Play", &UI::Play).meta.index_kind = "sound";
@@ -184,7 +211,7 @@ bool RegisterComponent(const char* name, void (*reflect)(TypeBuilder<C>&)) {
   TypeInfo& info = TypeRegistry::Add(name, typeid(C));
   if constexpr (!std::is_same_v<Base, void>) info.base_type = typeid(Base);
   if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) {
-    info.create = [] { return std::unique_ptr<Component>(new C()); };
+    info.create = []() -> Component* { return new C(); };
   }
   TypeBuilder<C> t(info);
   reflect(t);
@@ -192,8 +219,7 @@ bool RegisterComponent(const char* name, void (*reflect)(TypeBuilder<C>&)) {
 }
 template <class R>
 bool RegisterRecord(const char* name, void (*reflect)(RecordBuilder<R>&)) {
-  RecordRegistry::SetName(typeid(R), name);
-  RecordBuilder<R> r;
+  RecordBuilder<R> r(RecordRegistry::Add(name, typeid(R)));
   reflect(r);
   return true;
 }

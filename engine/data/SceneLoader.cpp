@@ -182,7 +182,7 @@ class FileBuilder {
         ctx_.Fail(path + "/" + it.key(), "unknown field \"" + it.key() + "\" of " + t->name);
         continue;
       }
-      f->load(comp, it.value(), ctx_, path + "/" + it.key());
+      f->Load(comp, it.value(), ctx_, path + "/" + it.key());
     }
   }
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Component.h"
+#include "engine/data/Reflect.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,8 @@ Types& T() {
 }
 
 struct Records {
-  std::unordered_map<std::type_index, std::string> names;
+  std::map<std::string, std::unique_ptr<RecordInfo>, std::less<>> by_name;
+  std::unordered_map<std::type_index, RecordInfo*> by_type;
 };
 Records& R() {
   static Records r;
@@ -81,7 +83,7 @@ void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& f) cons
 
 std::unique_ptr<Component> TypeInfo::Create() const {
   if (!create) return nullptr;
-  auto c = create();
+  std::unique_ptr<Component> c(create());
   c->type_ = this;
   return c;
 }
@@ -113,11 +115,37 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
   return all;
 }
 
-void RecordRegistry::SetName(std::type_index t, std::string name) { R().names[t] = std::move(name); }
+const FieldInfo* RecordInfo::FindField(std::string_view n) const {
+  for (const auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+RecordInfo& RecordRegistry::Add(std::string name, std::type_index t) {
+  Records& r = R();
+  auto info = std::make_unique<RecordInfo>();
+  info->name = name;
+  info->type = t;
+  RecordInfo* raw = info.get();
+  r.by_name[name] = std::move(info);
+  r.by_type[t] = raw;
+  return *raw;
+}
+
+const RecordInfo* RecordRegistry::Find(std::type_index t) {
+  auto it = R().by_type.find(t);
+  return it == R().by_type.end() ? nullptr : it->second;
+}
 
 const std::string* RecordRegistry::Name(std::type_index t) {
-  auto it = R().names.find(t);
-  return it == R().names.end() ? nullptr : &it->second;
+  const RecordInfo* r = Find(t);
+  return r ? &r->name : nullptr;
+}
+
+std::vector<const RecordInfo*> RecordRegistry::All() {
+  std::vector<const RecordInfo*> all;
+  for (const auto& [name, info] : R().by_name) all.push_back(info.get());
+  return all;
 }
 
 void EnumRegistry::Add(std::type_index t, std::string type_name, std::vector<std::pair<std::string, int>> values) {
@@ -141,6 +169,14 @@ const std::string* EnumRegistry::TypeName(std::type_index t) {
   return it == E().end() ? nullptr : &it->second.type_name;
 }
 
+const std::string* EnumRegistry::NameOf(std::type_index t, int v) {
+  auto it = E().find(t);
+  if (it == E().end()) return nullptr;
+  for (const auto& [n, value] : it->second.values)
+    if (value == v) return &n;
+  return nullptr;
+}
+
 std::string EnumRegistry::ValueList(std::type_index t) {
   auto it = E().find(t);
   if (it == E().end()) return "a registered value";
@@ -151,5 +187,31 @@ std::string EnumRegistry::ValueList(std::type_index t) {
   }
   return s;
 }
+
+namespace detail {
+
+FieldInfo& AddField(std::vector<FieldInfo>& table, const char* name, const char* meaning, const FieldOps* ops,
+                    void* (*at)(void*, const MemberBytes&), const MemberBytes& member) {
+  FieldInfo& f = table.emplace_back();
+  f.name = name;
+  f.meaning = meaning;
+  f.ops = ops;
+  f.at = at;
+  f.member = member;
+  return f;
+}
+
+MethodInfo& AddMethod(TypeInfo& info, const char* name, ArgKind arg, std::string arg_component,
+                      void (*invoke)(Component*, const HookArg&, const MemberBytes&), const MemberBytes& target) {
+  MethodInfo& m = info.methods.emplace_back();
+  m.name = name;
+  m.arg = arg;
+  m.arg_component = std::move(arg_component);
+  m.invoke = invoke;
+  m.target = target;
+  return m;
+}
+
+}  // namespace detail
 
 }  // namespace engine

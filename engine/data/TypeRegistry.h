@@ -40,32 +40,64 @@ struct FieldMeta {
   std::string index_kind;
 };
 
-/// One scene-data field of a type whose instances are reached as Owner*.
-template <class Owner>
-struct BasicField {
-  std::string name;
-  FieldMeta meta;
-  std::string type_name;  ///< what the JSON must hold, for messages ("a number", "a list of colours"...)
-  std::function<void(Owner*, const nlohmann::json&, LoadContext&, const std::string& path)> load;
-  std::function<void(Owner* dst, const Owner* src)> copy;
-  std::function<void(Owner*, const Remapper&)> remap;
+/// What the registry does with a field of one C++ type. One table per type, shared by every field of that
+/// type in every component (the rows below hold no code of their own), so a registration costs a row, not
+/// a set of functions. `member` is the field itself, found through FieldInfo::MemberOf.
+struct FieldOps {
+  /// What the JSON must hold, for messages and --describe ("a number", "a list of colours"...).
+  std::string (*expected)();
+  void (*load)(void* member, const nlohmann::json& j, LoadContext& ctx, const std::string& path, const FieldMeta& m);
+  /// Copies one value (Instantiate).
+  void (*copy)(void* dst, const void* src);
+  /// Points references into a copied tree at the copies.
+  void (*remap)(void* member, const Remapper& r);
+  /// Appends the value as scene-data JSON text (--describe shows defaults this way).
+  void (*write)(const void* member, std::string& out);
 };
 
-using FieldInfo = BasicField<Component>;
+/// A data member pointer of any class, kept as its bytes (member pointers are trivially copyable); only the
+/// accessor made for its exact type reads it back.
+struct MemberBytes {
+  alignas(void*) unsigned char bytes[2 * sizeof(void*)];
+};
+
+/// One scene-data field: a row of its type's table, in the manner of a spawn-field table.
+struct FieldInfo {
+  const char* name = "";
+  const char* meaning = nullptr;  ///< one line for the level designer (--describe); may be null
+  const FieldOps* ops = nullptr;
+  FieldMeta meta;
+  void* (*at)(void* owner, const MemberBytes& m) = nullptr;
+  MemberBytes member{};
+
+  /// The field inside owner, which is the Component* of a component (or the record itself, for a record's
+  /// fields), converted to void* as it is.
+  void* MemberOf(void* owner) const { return at(owner, member); }
+  const void* MemberOf(const void* owner) const { return at(const_cast<void*>(owner), member); }
+  void Load(void* owner, const nlohmann::json& j, LoadContext& ctx, const std::string& path) const {
+    ops->load(MemberOf(owner), j, ctx, path, meta);
+  }
+  void Copy(void* dst, const void* src) const { ops->copy(MemberOf(dst), MemberOf(src)); }
+  void Remap(void* owner, const Remapper& r) const { ops->remap(MemberOf(owner), r); }
+  std::string Expected() const { return ops->expected(); }
+};
 
 struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
   FieldMeta meta;                      ///< for int arguments that index a list
   std::string arg_component;           ///< for object arguments resolved to a component of that type
-  std::function<void(Component*, const HookArg&)> call;
+  void (*invoke)(Component* c, const HookArg& a, const MemberBytes& m) = nullptr;
+  MemberBytes target{};                ///< the member function (or plain function) invoke calls
+
+  void Call(Component* c, const HookArg& a) const { invoke(c, a, target); }
 };
 
 struct TypeInfo {
   std::string name;
   std::type_index type{typeid(void)};
   std::type_index base_type{typeid(void)};
-  std::function<std::unique_ptr<Component>()> create;  ///< empty for abstract types
+  Component* (*create)() = nullptr;  ///< null for abstract types
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
 
@@ -93,15 +125,19 @@ class TypeRegistry {
 };
 
 /// Records (plain structs inside fields, such as a list of progress flags) register their fields the same way.
+struct RecordInfo {
+  std::string name;
+  std::type_index type{typeid(void)};
+  std::vector<FieldInfo> fields;
+  const FieldInfo* FindField(std::string_view n) const;
+};
+
 class RecordRegistry {
  public:
-  template <class R>
-  static std::vector<BasicField<R>>& Fields() {
-    static std::vector<BasicField<R>> fields;
-    return fields;
-  }
-  static void SetName(std::type_index t, std::string name);
+  static RecordInfo& Add(std::string name, std::type_index t);
+  static const RecordInfo* Find(std::type_index t);
   static const std::string* Name(std::type_index t);
+  static std::vector<const RecordInfo*> All();
 };
 
 /// Enumerations read by name or by number.
@@ -112,6 +148,8 @@ class EnumRegistry {
   static bool Parse(std::type_index t, std::string_view name, int& out);
   static const std::string* TypeName(std::type_index t);
   static std::string ValueList(std::type_index t);
+  /// The name of value v, or nullptr when no name has it.
+  static const std::string* NameOf(std::type_index t, int v);
 };
 
 }  // namespace engine
