@@ -17,11 +17,26 @@ namespace {
 
 struct HarnessState {
   double frame = 0.02;
+  std::vector<double> pattern;
+  size_t next = 0;  ///< the pattern's entry for the next frame
   std::string persistent;
 };
 HarnessState& H() {
   static HarnessState h;
   return h;
+}
+
+double NextFrameLength() {
+  HarnessState& h = H();
+  if (h.pattern.empty()) return h.frame;
+  return h.pattern[h.next % h.pattern.size()];
+}
+
+void StepOne() {
+  HarnessState& h = H();
+  const double length = NextFrameLength();
+  if (!h.pattern.empty()) h.next = (h.next + 1) % h.pattern.size();
+  World::Get().Frame(length);
 }
 
 }  // namespace
@@ -32,6 +47,10 @@ void Harness::Boot(const HarnessOptions& o) {
   Shutdown();
   HarnessState& h = H();
   h.frame = o.frame_seconds;
+  h.pattern.clear();
+  for (double f : o.frame_pattern)
+    if (f > 0) h.pattern.push_back(f);
+  h.next = 0;
   Paths::SetDataDir(o.data_dir.empty() ? SourceDataDir() : o.data_dir);
   Paths::SetAssetsDir(std::string(PORCELAIN_SOURCE_DIR) + "/assets");
   Paths::SetGeneratedDir(PORCELAIN_BINARY_DIR);
@@ -78,20 +97,31 @@ bool Harness::LoadBuildIndex(int build_index) {
 
 bool Harness::LoadScene(const std::string& path) { return World::Get().LoadSceneNow(path, -1); }
 
+std::vector<double> FrameLengths::Uneven() {
+  return {1.0 / 60, 1.0 / 144, 0.033, 0.011, 1.0 / 144, 0.027, 1.0 / 90, 0.004, 0.019, 1.0 / 30, 0.008, 0.021};
+}
+
 void Harness::StepFrames(int n) {
-  for (int i = 0; i < n; ++i) World::Get().Frame(H().frame);
+  for (int i = 0; i < n; ++i) StepOne();
+}
+
+void Harness::StepPhysics(int n) {
+  if (n <= 0) return;
+  const uint64_t until = Time::fixedStepCount() + static_cast<uint64_t>(n);
+  // A time scale of 0 runs no step; a bound keeps such a call from looping for ever.
+  for (int frames = 0; Time::fixedStepCount() < until && frames < n * 1000; ++frames) StepOne();
 }
 
 void Harness::StepSeconds(double seconds) {
   const double end = Time::realtimeSinceStartup() + seconds - 1e-9;
-  while (Time::realtimeSinceStartup() < end) World::Get().Frame(H().frame);
+  while (Time::realtimeSinceStartup() < end) StepOne();
 }
 
 bool Harness::StepUntil(const std::function<bool()>& cond, double max_seconds) {
   const double end = Time::realtimeSinceStartup() + max_seconds;
   while (!cond()) {
     if (Time::realtimeSinceStartup() >= end) return false;
-    World::Get().Frame(H().frame);
+    StepOne();
   }
   return true;
 }
@@ -108,7 +138,7 @@ void Harness::PressButton(const std::string& name) {
 
 void Harness::ReleaseAll() { Input::ClearOverrides(); }
 
-double Harness::frameSeconds() { return H().frame; }
+double Harness::frameSeconds() { return NextFrameLength(); }
 
 const std::string& Harness::persistentDir() { return H().persistent; }
 

@@ -10,16 +10,31 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 
 namespace engine {
 
+/// Frame lengths of real play, for the virtual clock. The world runs the physics steps that the frames owe
+/// (0.02 s each, through its accumulator), so at these lengths some frames run no step and some run two.
+struct FrameLengths {
+  static constexpr double k60 = 1.0 / 60.0;
+  static constexpr double k144 = 1.0 / 144.0;
+  /// A fixed, irregular cycle (a busy machine): frames from 4 ms to 33 ms, some with no physics step, some
+  /// with two.
+  static std::vector<double> Uneven();
+};
+
 struct HarnessOptions {
   std::string data_dir;          ///< empty: the source tree's data/
   std::string persistent_dir;    ///< empty: a fresh folder under the system's temporary folder
   uint64_t seed = 1;
-  double frame_seconds = 0.02;   ///< the virtual clock's frame: one physics step per frame by default
+  /// The virtual clock's frame. The default, the physics step itself, runs exactly one step per frame
+  /// (tests that count steps); FrameLengths gives the lengths of real play.
+  double frame_seconds = 0.02;
+  /// When not empty, the frames take these lengths in turn, over and over, instead of frame_seconds.
+  std::vector<double> frame_pattern;
   bool load_build_list = true;
 };
 
@@ -36,6 +51,8 @@ class Harness {
   static bool LoadScene(const std::string& path);
 
   static void StepFrames(int n);
+  /// Steps whole frames until n more physics steps have run (at least one frame when n > 0).
+  static void StepPhysics(int n);
   /// Steps whole frames until at least this much virtual real time has passed.
   static void StepSeconds(double seconds);
   /// Steps frames until cond() holds or max_seconds have passed; returns whether it held.
@@ -49,6 +66,7 @@ class Harness {
   static void PressButton(const std::string& name);
   static void ReleaseAll();
 
+  /// The length of the frame to be stepped next.
   static double frameSeconds();
   static const std::string& persistentDir();
   static std::string SourceDataDir();

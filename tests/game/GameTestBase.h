@@ -25,12 +25,21 @@ class GameTestBase : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetQuiet(std::getenv("PORCELAIN_TEST_LOG") == nullptr);  // set it to see the log
-    engine::Harness::Boot();
-    SaveSystem::SetFolder(engine::Paths::PersistentDataPath());
-    SaveSystem::SetSyncToDisk(false);
+    BootHarness(harness_options);
     PlatformServices::OverrideLanguage("it");
     PlatformServices::OverrideControllers(std::vector<std::string>{});
     GameManager::SetPlatformOverride(std::nullopt);
+  }
+
+  /// Starts the headless world again with these options (frame lengths, seed), on the same save folder
+  /// when one is already in use; no scene is loaded and no game manager is registered.
+  void BootHarness(engine::HarnessOptions options) {
+    if (options.persistent_dir.empty() && !engine::Paths::PersistentDataPath().empty() && booted_)
+      options.persistent_dir = engine::Paths::PersistentDataPath();
+    engine::Harness::Boot(options);
+    booted_ = true;
+    SaveSystem::SetFolder(engine::Paths::PersistentDataPath());
+    SaveSystem::SetSyncToDisk(false);
     GameManager::instance = nullptr;
   }
   void TearDown() override {
@@ -80,6 +89,12 @@ class GameTestBase : public ::testing::Test {
 
   void StepFrames(int n) { engine::Harness::StepFrames(n); }
   void StepSeconds(double s) { engine::Harness::StepSeconds(s); }
+
+  /// The harness of each test; a test class may set other frame lengths in its constructor.
+  engine::HarnessOptions harness_options;
+
+ private:
+  bool booted_ = false;
 };
 
 }  // namespace game

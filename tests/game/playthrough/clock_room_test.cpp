@@ -1,0 +1,154 @@
+// The clock room: the clockkeeper's lines, the statues read and the hands wound to their sums, the key,
+// the north door and the passage to the credits; then a fresh start of the game on that save, and Continue.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Paths.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/save/SaveSystem.h"
+#include "game/rooms/clock/Area12_Puzzle.h"
+#include "game/rooms/clock/ClockWinder.h"
+#include "game/rooms/clock/NumPlacer.h"
+#include "game/ui/UI_Level.h"
+#include "tests/game/playthrough/PlaythroughDriver.h"
+
+namespace game {
+namespace {
+
+using engine::Harness;
+using namespace playthrough;
+
+int FromRoman(const std::string& s) {
+  for (int v = 1; v <= 12; ++v)
+    if (Area12_Puzzle::TurnRomanNumber(v) == s) return v;
+  return 0;
+}
+
+TEST_F(Playthrough, TheClockRoomsHandsSetToTheStatuesSumsGiveTheKeyAndTheNorthDoorThenContinueComesBack) {
+  // As the Parlour's segment leaves the file.
+  PlaceSave({.room = kClock,
+             .side = InstanceDirPlayerPos::left,
+             .look = {1, 0},
+             .flags = {ProgressFlag::lamps_solved, ProgressFlag::animations_option, ProgressFlag::narration_parlour}});
+  ContinueFromMenu();
+  if (HasFatalFailure()) return;
+  ExpectEntered(kClock, InstanceDirPlayerPos::left);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(GM().player_dir_look.x, 1);
+  EXPECT_EQ(GM().player_dir_look.y, 0);
+
+  // The clockkeeper by the west wall explains the statues, one line per press in his brass colours; the
+  // press after the last closes the box.
+  UI_Level* ui = Ui();
+  ASSERT_NE(ui, nullptr);
+  ASSERT_TRUE(WalkTo({-6.4f, 2.1f}, "the clockkeeper"));
+  for (const char* line : {"Tic. Le tre sorelle a sinistra fanno l'ora: porta lì la lancetta corta. Tac.",
+                           "Tic. I tre fratelli a destra fanno i minuti: la lancetta lunga sul loro numero. Tac."}) {
+    Press();
+    ASSERT_TRUE(WaitForText(line)) << "the clockkeeper did not answer the action button";
+    EXPECT_GT(ui->tmp_gui->color.r, ui->tmp_gui->color.b) << "not typed in brass";
+  }
+  Press();
+  EXPECT_FALSE(ui->t_box->activeSelf());
+  ASSERT_TRUE(WaitUntilFree(2.0));
+
+  // The statues, read as a player reads them: the sisters' numerals add up to the hour, the brothers' to
+  // the minute marker.
+  int hour = 0, minute = 0;
+  for (int i = 0; i < 3; ++i) {
+    NumPlacer* sister = Get<NumPlacer>("Sister" + std::to_string(i));
+    NumPlacer* brother = Get<NumPlacer>("Brother" + std::to_string(i));
+    ASSERT_TRUE(sister && brother && sister->text_num && brother->text_num);
+    const int s = FromRoman(sister->text_num->text), b = FromRoman(brother->text_num->text);
+    EXPECT_GT(s, 0) << "sister " << i << " shows \"" << sister->text_num->text << "\"";
+    EXPECT_GT(b, 0) << "brother " << i << " shows \"" << brother->text_num->text << "\"";
+    hour += s;
+    minute += b;
+  }
+  ASSERT_TRUE(hour >= 3 && hour <= 12 && minute >= 3 && minute <= 12) << hour << ":" << minute;
+  Area12_Puzzle* clock = Get<Area12_Puzzle>("Clock");
+  ASSERT_NE(clock, nullptr);
+
+  // Each press at a winding post turns its hand on to the next marker; she stops pressing when the hand
+  // shows the statues' number.
+  const auto set_hand = [&](const char* post_name, engine::Vector2 stand, int wanted, bool is_hour) {
+    ClockWinder* post = Get<ClockWinder>(post_name);
+    ASSERT_NE(post, nullptr);
+    ASSERT_TRUE(WalkTo(stand, post_name));
+    const auto reading = [&] { return is_hour ? clock->time.x : clock->time.y; };
+    for (int presses = 0; reading() != wanted; ++presses) {
+      ASSERT_LT(presses, 13) << post_name << " never brought its hand to " << wanted << "; it reads " << reading();
+      Press();
+      ASSERT_TRUE(Harness::StepUntil([post] { return !post->IsTurning(); }, 2.0)) << post_name << " kept turning";
+      Harness::StepFrames(1);
+      if (GM().Flag(ProgressFlag::clock_solved)) break;  // the second hand's last marker solved the clock
+    }
+  };
+  set_hand("HourPost", {-1.5f, 1.25f}, hour, true);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(clock->time.x, hour);
+  EXPECT_FALSE(GM().Flag(ProgressFlag::clock_solved)) << "the hour alone solved the clock";
+  set_hand("MinutePost", {1.5f, 1.25f}, minute, false);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(clock->time.y, minute);
+  ASSERT_TRUE(GM().Flag(ProgressFlag::clock_solved)) << "both hands set (" << hour << ":" << minute << ") and the clock did not start";
+  engine::GameObject* key = Obj("Key");
+  ASSERT_NE(key, nullptr);
+  EXPECT_TRUE(key->activeSelf()) << "the key did not come out";
+  EXPECT_TRUE(Obj("PendulumCaseOpening")->activeSelf());
+  EXPECT_TRUE(Obj("Ticking")->activeSelf());
+  EXPECT_TRUE(Obj("Chime")->activeSelf());
+
+  // The key on the case's ledge: taken on walking onto it, the taken key saved along with the solved clock.
+  ASSERT_TRUE(WalkTo({0, 2.2f}, "the front of the clock"));
+  ASSERT_TRUE(PushUntil(0, 0.6f, [] { return GM().Flag(ProgressFlag::clock_key_taken); }, 3.0))
+      << "she could not reach the key; she is at " << Describe(Where());
+  EXPECT_FALSE(key->activeSelf());
+  EXPECT_TRUE(SavedFlag(ProgressFlag::clock_key_taken));
+  EXPECT_TRUE(SavedFlag(ProgressFlag::clock_solved));
+  EXPECT_FALSE(SavedFlag(ProgressFlag::clock_door_open));
+
+  // The north door opens at her touch now that the key is found, and saves; the passage behind it leads
+  // to the credits in this slice and records that she went through.
+  ASSERT_TRUE(WalkTo({2.4f, 2.4f}, "past the clock"));
+  ASSERT_TRUE(WalkTo({5.6f, 4.4f}, "the north door"));
+  ASSERT_TRUE(PushUntil(0, 1, [] { return GM().Flag(ProgressFlag::clock_door_open); }, 3.0))
+      << "the north door did not open at her touch; she is at " << Describe(Where());
+  EXPECT_TRUE(SavedFlag(ProgressFlag::clock_door_open));
+  EXPECT_FALSE(GM().Flag(ProgressFlag::went_through_clock_door));
+  ASSERT_TRUE(WalkThrough({5.6f, 7.5f}, kCredits, "the north door"));
+
+  // The credits: the passage's flag is kept in memory (no room entry saved it), the room on file is still
+  // the clock room. A skip press after the first second goes back to the menu.
+  EXPECT_TRUE(GM().Flag(ProgressFlag::went_through_clock_door));
+  EXPECT_EQ(GM().instance_pos, InstanceDirPlayerPos::down);
+  EXPECT_EQ(Saved().index_room, kClock);
+  Harness::StepSeconds(1.2);
+  Press("XButton");
+  ASSERT_TRUE(Harness::StepUntil([] { return ActiveScene() == kMenu; }, 2.0)) << "the credits did not return to the menu";
+
+  // A fresh start of the game on the same save folder: Continue brings her back to the last room entered,
+  // at the side she entered it from, and the room is as she left it: the clock runs, the key is gone, the
+  // door with it.
+  BootHarness(harness_options);
+  ContinueFromMenu();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(GM().last_scene, kClock);
+  for (ProgressFlag f : {ProgressFlag::lamps_solved, ProgressFlag::clock_key_taken, ProgressFlag::clock_door_open,
+                         ProgressFlag::narration_parlour, ProgressFlag::clock_solved})
+    EXPECT_TRUE(GM().Flag(f)) << Label(f) << " was not read back from the save";
+  EXPECT_FALSE(GM().Flag(ProgressFlag::went_through_clock_door)) << "the passage's flag reached the file without a room entry saving it";
+  ExpectEntered(kClock, InstanceDirPlayerPos::left);
+  if (HasFatalFailure()) return;
+  const engine::Vector3 spawn = Obj("SpawnLeft")->transform().position();
+  EXPECT_NEAR(Where().x, spawn.x, 0.01);
+  EXPECT_NEAR(Where().y, spawn.y, 0.01);
+  EXPECT_FALSE(Obj("Key")->activeSelf());
+  EXPECT_TRUE(Obj("PendulumCaseOpen")->activeSelf());
+  EXPECT_FALSE(Obj("NorthDoor")->activeSelf());
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,95 @@
+// The Parlour: the narration on walking in, the three lamps mixed to the cocoon's violet, and out through
+// the east doorway into the clock room.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/rooms/lamps/Lamp.h"
+#include "game/ui/UI_Level.h"
+#include "tests/game/playthrough/PlaythroughDriver.h"
+
+namespace game {
+namespace {
+
+using namespace playthrough;
+
+TEST_F(Playthrough, TheParlourNarratesThenItsLampsMixedToVioletOpenTheWayToTheClockRoom) {
+  // As the Vestibule's segment leaves the file.
+  PlaceSave({.room = kParlour,
+             .side = InstanceDirPlayerPos::down,
+             .look = {0, 1},
+             .flags = {ProgressFlag::animations_option}});
+  ContinueFromMenu();
+  if (HasFatalFailure()) return;
+  ExpectEntered(kParlour, InstanceDirPlayerPos::down);
+  if (HasFatalFailure()) return;
+  UI_Level* ui = Ui();
+  ASSERT_NE(ui, nullptr);
+  const engine::Vector3 spawn = Obj("SpawnDown")->transform().position();
+  EXPECT_NEAR(Where().x, spawn.x, 0.01);
+  EXPECT_NEAR(Where().y, spawn.y, 0.01);
+
+  // A few steps in, the narration: heard once per saved game, she stands still while it plays.
+  ASSERT_TRUE(PushUntil(0, 1, [] { return GM().paused; }, 3.0))
+      << "no narration on walking into the Parlour; she is at " << Describe(Where());
+  EXPECT_TRUE(GM().Flag(ProgressFlag::narration_parlour));
+  EXPECT_TRUE(ui->t_box->activeSelf());
+  ASSERT_TRUE(WaitUntilFree(10.0)) << "the narration never let her go";
+  EXPECT_EQ(ui->tmp_gui->text,
+            "Il bozzolo di vetro è viola. Teo dipingeva così ogni cielo: blu e rosso, mescolati con le dita.");
+  EXPECT_FALSE(ui->t_box->activeSelf());
+
+  Lamp* blue = Get<Lamp>("BlueSpot/BlueLamp");
+  ASSERT_NE(blue, nullptr);
+  engine::GameObject* blue_light = Obj("BlueSpot/BlueLamp/Light");
+  engine::GameObject* red_light = Obj("RedSpot/RedLamp/Light");
+  engine::GameObject* yellow_light = Obj("YellowSpot/YellowLamp/Light");
+  engine::GameObject* cocoon = Obj("Cocoon");
+  engine::GameObject* column = Obj("Column/Line");
+  ASSERT_TRUE(blue_light && red_light && yellow_light && cocoon && column);
+  EXPECT_FALSE(blue->stand);
+  EXPECT_FALSE(blue_light->activeInHierarchy()) << "a fallen lamp is dark";
+  EXPECT_FALSE(red_light->activeInHierarchy());
+  EXPECT_TRUE(yellow_light->activeInHierarchy());
+
+  // The fallen blue lamp: the first press stands it up (its standing picture replaces the lying one), the
+  // second lights it.
+  ASSERT_TRUE(WalkTo({-3.0f, -0.6f}, "the fallen blue lamp"));
+  Press();
+  EXPECT_TRUE(blue->stand) << "the blue lamp did not stand up";
+  EXPECT_TRUE(Obj("BlueSpot/BlueLamp/Standing")->activeSelf());
+  EXPECT_FALSE(Obj("BlueSpot/BlueLamp/Fallen")->activeSelf());
+  EXPECT_FALSE(blue_light->activeInHierarchy());
+  Press();
+  EXPECT_TRUE(blue_light->activeInHierarchy()) << "the stood lamp did not light";
+
+  // Red on: all three lit make brown, not the cocoon's violet.
+  ASSERT_TRUE(WalkTo({0, 1.7f}, "the red lamp"));
+  Press();
+  EXPECT_TRUE(red_light->activeInHierarchy()) << "the red lamp did not light";
+  EXPECT_TRUE(cocoon->activeSelf());
+  EXPECT_FALSE(GM().Flag(ProgressFlag::lamps_solved));
+
+  // Yellow off: blue and red alone, violet; the column and the cocoon vanish, the solved lamps are saved.
+  ASSERT_TRUE(WalkTo({3.0f, -0.6f}, "the yellow lamp"));
+  Press();
+  EXPECT_FALSE(yellow_light->activeInHierarchy()) << "the yellow lamp did not go out";
+  EXPECT_TRUE(GM().Flag(ProgressFlag::lamps_solved)) << "blue and red lit did not solve the Parlour";
+  EXPECT_FALSE(cocoon->activeSelf());
+  EXPECT_FALSE(column->activeInHierarchy());
+  EXPECT_TRUE(SavedFlag(ProgressFlag::lamps_solved));
+  EXPECT_TRUE(SavedFlag(ProgressFlag::narration_parlour));
+
+  // Through the east doorway the cocoon sealed: she comes into the clock room at its west doorway,
+  // facing into the room.
+  ASSERT_TRUE(WalkTo({6.5f, 0.6f}, "the east doorway"));
+  ASSERT_TRUE(WalkThrough({9.5f, 0.6f}, kClock, "the east doorway"));
+  ExpectEntered(kClock, InstanceDirPlayerPos::left);
+  ExpectSaved({.room = kClock,
+               .side = InstanceDirPlayerPos::left,
+               .look = {1, 0},
+               .flags = {ProgressFlag::lamps_solved, ProgressFlag::animations_option, ProgressFlag::narration_parlour}});
+}
+
+}  // namespace
+}  // namespace game
