@@ -24,6 +24,7 @@ void Time::Reset() {
   delta_ = unscaled_delta_ = 0;
   time_scale_ = 1;
   frame_count_ = 0;
+  fixed_step_count_ = 0;
   target_frame_rate_ = -1;
   in_fixed_step_ = false;
 }

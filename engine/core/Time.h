@@ -30,8 +30,15 @@ class Time {
   // ---- driven by the world ----
   static void BeginFrame(double real_delta);
   static void SetInFixedStep(bool in_step) { in_fixed_step_ = in_step; }
-  static void AdvanceFixed() { fixed_time_ += fixed_delta_; }
+  static void AdvanceFixed() {
+    fixed_time_ += fixed_delta_;
+    ++fixed_step_count_;
+  }
   static double fixedTime() { return fixed_time_; }
+  /// True while a physics step runs (FixedUpdate, the physics callbacks, routines resumed after the step).
+  static bool inFixedStep() { return in_fixed_step_; }
+  /// Physics steps finished since start; while a step runs, that step's number (the first is 0).
+  static uint64_t fixedStepCount() { return fixed_step_count_; }
   static void Reset();
 
  private:
@@ -43,6 +50,7 @@ class Time {
   static inline float unscaled_delta_ = 0;
   static inline float time_scale_ = 1;
   static inline uint64_t frame_count_ = 0;
+  static inline uint64_t fixed_step_count_ = 0;
   static inline int target_frame_rate_ = -1;
   static inline bool in_fixed_step_ = false;
 };

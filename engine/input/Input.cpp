@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputState.h"
 
 namespace engine {
@@ -54,6 +55,32 @@ void ShiftButtons() {
   for (auto& b : GetState().buttons) b.was_down = b.down;
 }
 
+namespace {
+void Latch(StepEdge& e, bool edge_now, bool keep) {
+  const uint64_t next = Time::fixedStepCount();
+  if (e.pending && e.step < next) e.pending = false;  // a step has seen it
+  if (!keep) {
+    e.pending = false;
+  } else if (edge_now) {
+    e.pending = true;
+    e.step = next;
+  }
+}
+bool SeenInThisStep(const StepEdge& e) { return e.pending && e.step == Time::fixedStepCount(); }
+}  // namespace
+
+void LatchStepEdges() {
+  const bool time_runs = Time::timeScale() > 0;
+  for (auto& b : GetState().buttons) {
+    Latch(b.step_down, b.down && !b.was_down, time_runs);
+    Latch(b.step_up, !b.down && b.was_down, time_runs);
+  }
+}
+
+void ClearStepEdges() {
+  for (auto& b : GetState().buttons) b.step_down = b.step_up = StepEdge{};
+}
+
 }  // namespace input_detail
 
 using namespace input_detail;
@@ -74,6 +101,7 @@ bool Input::GetButtonDown(std::string_view name) {
   const int i = FindButton(name);
   if (i < 0) return false;
   const ButtonSlot& b = GetState().buttons[static_cast<size_t>(i)];
+  if (Time::inFixedStep()) return SeenInThisStep(b.step_down);
   return b.down && !b.was_down;
 }
 
@@ -81,6 +109,7 @@ bool Input::GetButtonUp(std::string_view name) {
   const int i = FindButton(name);
   if (i < 0) return false;
   const ButtonSlot& b = GetState().buttons[static_cast<size_t>(i)];
+  if (Time::inFixedStep()) return SeenInThisStep(b.step_up);
   return !b.down && b.was_down;
 }
 

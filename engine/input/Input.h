@@ -3,8 +3,12 @@
 /// the connected controllers and the pointers.
 ///
 /// Everything here is latched once per frame by InputSystem::BeginFrame (before the fixed steps), so every
-/// physics step and every Update of a frame sees the same values; GetButtonDown stays true for the whole
-/// frame in which the button went down. Unknown names read as 0 / false and log one warning per name.
+/// physics step and every Update of a frame sees the same values. Presses and releases are counted where
+/// they are read: in Update and LateUpdate, GetButtonDown is true for the whole frame in which the button
+/// went down; inside a physics step it is true in the first step that runs after the press, whether in that
+/// frame or a later one (a frame shorter than the step may run none), and in no other step, so code that
+/// acts on a press in its physics-step calls hears each press exactly once. Unknown names read as 0 / false
+/// and log one warning per name.
 /// Injection (tests, tools, the scripted playthrough) also takes effect at the next BeginFrame; while a
 /// recording is replayed, live devices and injection are ignored.
 #include <span>
@@ -25,9 +29,10 @@ class Input {
   static float GetAxis(std::string_view name);
   /// True while the button is held (in this frame).
   static bool GetButton(std::string_view name);
-  /// True for the whole frame in which the button went down.
+  /// True for the whole frame in which the button went down; inside a physics step, true in the first step
+  /// after the press only (see above). A press made while game time stands still reaches no step.
   static bool GetButtonDown(std::string_view name);
-  /// True for the whole frame in which the button went up.
+  /// The same for the button going up.
   static bool GetButtonUp(std::string_view name);
   /// Names of the connected game controllers in SDL's device order (a name may be empty).
   static const std::vector<std::string>& GetJoystickNames();

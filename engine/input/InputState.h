@@ -3,6 +3,7 @@
 /// and the controller list. Internal to the input module: the live devices and the replayer write it at
 /// the start of the frame, Input reads it, the recorder copies it to a file.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +19,20 @@ struct AxisSlot {
   bool overridden = false;
 };
 
+/// An edge (a press or a release) kept for the physics step that is to see it.
+struct StepEdge {
+  bool pending = false;
+  uint64_t step = 0;  ///< the number of the physics step (Time::fixedStepCount) that sees it
+};
+
 struct ButtonSlot {
   std::string name;
   bool down = false;          ///< this frame
   bool was_down = false;      ///< previous frame
   bool injected = false;      ///< held by injection
   bool injected_tap = false;  ///< injected down since the last frame (a press and release between frames)
+  StepEdge step_down;         ///< the last press, for the first physics step that runs after it
+  StepEdge step_up;           ///< the last release, likewise
 };
 
 struct State {
@@ -51,5 +60,13 @@ void RestoreBindingSlots();
 
 /// Moves this frame's button states into the previous-frame column before new states are written.
 void ShiftButtons();
+
+/// Hands this frame's presses and releases to the next physics step, which may come in a later frame;
+/// drops those a step has already seen. While game time stands still (time scale 0) nothing is kept: a
+/// press then belongs to the interface, and must not act on the room once time runs again.
+void LatchStepEdges();
+
+/// Forgets every edge kept for a physics step (the world and its step count were reset).
+void ClearStepEdges();
 
 }  // namespace engine::input_detail

@@ -52,6 +52,7 @@ Devices& Dev() {
 class LatchSystem final : public WorldSystem {
  public:
   void BeginFrame() override { InputSystem::BeginFrame(); }
+  void OnWorldReset() override { ClearStepEdges(); }
 };
 LatchSystem g_latch_system;
 
@@ -289,6 +290,7 @@ void InputSystem::BeginFrame() {
   State& s = GetState();
   ShiftButtons();
   if (!ReplayFrame(s)) LatchLive(s);
+  LatchStepEdges();
   ClearLatches(s);
   RecordFrame(s);
   s.controllers_changed = false;

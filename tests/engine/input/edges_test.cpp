@@ -1,5 +1,6 @@
-// A press is seen for exactly one frame, by every physics step of that frame and by Update alike; the
-// game's trigger areas and interface shortcuts rely on it.
+// A press is seen by Update for exactly one frame, and by exactly one physics step: the first that runs
+// after it, in that frame or, when the frame was too short to run one, in a later frame. The game's trigger
+// areas read it in their physics-step calls and its interface shortcuts in Update; both rely on it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +8,7 @@
 #include "InputTestSupport.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/data/Reflect.h"
 
 namespace engine {
@@ -37,7 +39,8 @@ class EdgesTest : public InputFixture {
     InputFixture::SetUp();
     probe = GameObject::Create("probe")->AddComponent<ButtonProbe>();
   }
-  // One frame of 0.04 s: two physics steps, then Update.
+  // One frame of 0.04 s: two physics steps, then Update. Returns what Update saw; the first step sees the
+  // same, the second the same button state without its edges, which belong to one step only.
   Seen LongFrame() {
     probe->fixed.clear();
     probe->update.clear();
@@ -45,12 +48,59 @@ class EdgesTest : public InputFixture {
     EXPECT_EQ(probe->fixed.size(), 2u);
     EXPECT_EQ(probe->update.size(), 1u);
     if (probe->fixed.size() == 2 && probe->update.size() == 1) {
-      EXPECT_EQ(probe->fixed[0], probe->update[0]) << "every step of a frame sees the same input";
-      EXPECT_EQ(probe->fixed[1], probe->update[0]) << "every step of a frame sees the same input";
+      const Seen u = probe->update[0];
+      EXPECT_EQ(probe->fixed[0], u) << "the first step of a frame sees its press and release";
+      EXPECT_EQ(probe->fixed[1], (Seen{u.held, false, false})) << "a later step of the frame sees them no more";
     }
     return probe->update.empty() ? Seen{} : probe->update[0];
   }
+  // A frame of the given length; what its steps (none, one or more) and its Update saw.
+  struct FrameSeen {
+    std::vector<Seen> fixed;
+    Seen update;
+  };
+  FrameSeen ShortFrame(double seconds) {
+    probe->fixed.clear();
+    probe->update.clear();
+    Frame(seconds);
+    return {probe->fixed, probe->update.empty() ? Seen{} : probe->update[0]};
+  }
 };
+
+TEST_F(EdgesTest, APressInAFrameWithoutAPhysicsStepIsSeenByTheNextStepOnce) {
+  Frame();
+  // 144 frames a second: the accumulator owes a step only every third frame or so.
+  const double f = 1.0 / 144;
+  Press(SDL_SCANCODE_SPACE);
+  FrameSeen a = ShortFrame(f);
+  EXPECT_TRUE(a.fixed.empty());
+  EXPECT_EQ(a.update, (Seen{true, true, false}));
+  Release(SDL_SCANCODE_SPACE);
+  FrameSeen b = ShortFrame(f);
+  EXPECT_TRUE(b.fixed.empty());
+  EXPECT_EQ(b.update, (Seen{false, false, true}));
+  FrameSeen c = ShortFrame(f);
+  ASSERT_EQ(c.fixed.size(), 1u) << "three frames of 1/144 s owe one step";
+  EXPECT_EQ(c.fixed[0], (Seen{false, true, true})) << "the step after a tap hears both its edges";
+  EXPECT_EQ(c.update, (Seen{false, false, false}));
+  for (int i = 0; i < 6; ++i) {
+    for (const Seen& s : ShortFrame(f).fixed) EXPECT_EQ(s, (Seen{false, false, false})) << "heard twice";
+  }
+}
+
+TEST_F(EdgesTest, APressWhileGameTimeStandsStillReachesNoPhysicsStep) {
+  Frame();
+  Time::SetTimeScale(0);
+  Press(SDL_SCANCODE_SPACE);
+  Release(SDL_SCANCODE_SPACE);
+  FrameSeen still = ShortFrame(0.02);
+  EXPECT_TRUE(still.fixed.empty());
+  EXPECT_EQ(still.update, (Seen{true, true, false})) << "the interface hears it";
+  Time::SetTimeScale(1);
+  for (int i = 0; i < 3; ++i) {
+    for (const Seen& s : ShortFrame(0.02).fixed) EXPECT_FALSE(s.down) << "a frozen game's press acted later";
+  }
+}
 
 TEST_F(EdgesTest, DownAndUpLastExactlyOneFrameAndReachEveryPhysicsStep) {
   Frame();

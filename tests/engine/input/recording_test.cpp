@@ -108,8 +108,8 @@ TEST_F(RecordingTest, AReplayedRunReachesTheRecordedState) {
   const std::vector<Vector2> recorded = live->trace;
   const Vector2 recorded_pos = live->pos;
   const int recorded_presses = live->presses, recorded_any = live->any_down;
-  // Three presses (frames 10, 20, 60), each seen by every physics step of its frame: 2 + 2 + 1.
-  ASSERT_EQ(live->presses, 5);
+  // Three presses (frames 10, 20, 60), each seen by one physics step.
+  ASSERT_EQ(live->presses, 3);
   ASSERT_GT(live->any_down, 0);
   ASSERT_NE(recorded_pos, Vector2());
 

@@ -2,6 +2,8 @@
 // the windows action input with its end-of-frame re-arm, and the on-screen action button of phone builds.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -178,6 +180,66 @@ TEST_F(TriggerTest, OnePressActsOnceEvenWhenAFrameHoldsSeveralPhysicsSteps) {
   EXPECT_EQ(sign->acted, 2);
 }
 
+// A player's taps fall anywhere in the frame; a frame shorter than the physics step runs no step at all
+// (one frame in six at 60 fps, nearly two in three at 144 fps), and the press of such a frame is still the
+// next step's, heard once.
+TEST_F(TriggerTest, EveryOneFrameTapIsHeardOnceAtTheFrameLengthsOfRealPlay) {
+  struct Case {
+    const char* name;
+    std::vector<double> frames;
+  };
+  const Case cases[] = {
+      {"60 fps", {engine::FrameLengths::k60}},
+      {"144 fps", {engine::FrameLengths::k144}},
+      {"uneven frames", engine::FrameLengths::Uneven()},
+  };
+  for (const Case& c : cases) {
+    engine::HarnessOptions o;
+    o.frame_pattern = c.frames;
+    BootHarness(o);
+    BootStartScene();
+    gm = GameManager::instance.get();
+    gm->StopAllRoutines();
+    LoadRoom();
+    sign = Get<TestAreaEvent>("Sign");
+    EnterSignOnly(DirPlayerLook::up);
+    StepFrames(3);
+    ASSERT_TRUE(sign->activable) << c.name;
+    constexpr int kTaps = 60;
+    for (int i = 0; i < kTaps; ++i) {
+      engine::Harness::PressButton("AButton");
+      StepFrames(3 + i % 7);  // the thumb comes up; the next tap falls at another point of the step
+    }
+    EXPECT_EQ(sign->acted, kTaps) << c.name << ": " << sign->acted << " of " << kTaps << " taps heard";
+  }
+}
+
+TEST_F(TriggerTest, APressInTheVeryStepSheEntersTheAreaActs) {
+  Face(DirPlayerLook::up);
+  PlaceAt(-0.6f, 2);
+  engine::Harness::PressButton("AButton");  // the step of this frame reports her entering
+  EXPECT_EQ(HookProbe::sign_enter, 1);
+  EXPECT_EQ(sign->acted, 1);
+  StepFrames(3);
+  EXPECT_EQ(sign->acted, 1) << "the stay steps after it do not hear the same press again";
+}
+
+TEST_F(TriggerTest, WithTheInventoryOpenActionsReachNoObjectOfTheRoom) {
+  EnterSignOnly(DirPlayerLook::up);
+  ui->ActivateInventario();
+  ASSERT_TRUE(ui->inventario->activeSelf());
+  engine::Harness::PressButton("AButton");
+  StepFrames(2);
+  EXPECT_EQ(sign->acted, 0) << "the action button acted behind the inventory";
+  gm->plataforma = platform::android;
+  ui->action_button->Press();
+  EXPECT_EQ(sign->acted, 0) << "the on-screen button acted behind the inventory";
+  gm->plataforma = platform::windows;
+  ui->ActivateInventario();
+  engine::Harness::PressButton("AButton");
+  EXPECT_EQ(sign->acted, 1) << "closed again, the room hears her";
+}
+
 TEST_F(TriggerTest, ATriggerSwitchedOffByItsOwnPressHearsTheButtonAgainWhenItComesBack) {
   engine::GameObject* area = sign_area->gameObject();
   bool switch_off = true;
@@ -232,10 +294,17 @@ TEST_F(TriggerTest, PhoneBuildsActThroughTheOnScreenButtonNotTheAButton) {
   EXPECT_EQ(sign->acted + shelf->acted, 3);
 }
 
-TEST_F(TriggerTest, OnWindowsTheRouterLeavesPressesToTheAButton) {
+TEST_F(TriggerTest, OnBothDesktopBuildsTheAButtonActsAndTheOnScreenRouterLeavesItAlone) {
   EnterSignOnly(DirPlayerLook::up);
-  ui->GetComponent<ActionButtonRouter>()->Press();
-  EXPECT_EQ(sign->acted, 0) << "a press routed both ways would act twice";
+  int acted = 0;
+  for (platform p : {platform::windows, platform::mac}) {
+    gm->plataforma = p;
+    ui->GetComponent<ActionButtonRouter>()->Press();
+    EXPECT_EQ(sign->acted, acted) << static_cast<int>(p) << ": a press routed both ways would act twice";
+    engine::Harness::PressButton("AButton");
+    EXPECT_EQ(sign->acted, ++acted) << static_cast<int>(p) << ": the action button did not act";
+    StepFrames(2);
+  }
 }
 
 TEST_F(TriggerTest, PausePlayerSetsThePause) {
