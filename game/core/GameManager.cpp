@@ -36,7 +36,6 @@ PORCELAIN_COMPONENT(GameManager) {
   t.Field("instance_pos", &GameManager::instance_pos);
   t.Field("player_dir_look", &GameManager::player_dir_look);
   t.Field("last_scene", &GameManager::last_scene).Index("scene");
-  t.Field("paused", &GameManager::paused);
   t.Field("events", &GameManager::events);
   t.Field("events_int", &GameManager::events_int);
   t.Field("all_items", &GameManager::all_items);

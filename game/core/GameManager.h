@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/core/GameTypes.h"
+#include "game/core/PauseSwitch.h"
 #include "game/core/Progress.h"
 
 namespace engine {
@@ -38,7 +39,8 @@ class GameManager : public engine::Component {
   engine::Ref<UI_Level> ui_level_current;
   engine::Vector2 player_dir_look;
   int last_scene = 2;
-  bool paused = false;
+  /// Holds the player still while true; see PauseSwitch for who may hold her.
+  PauseSwitch paused;
   std::vector<GameEvents_Marks> events;
   std::vector<GameEvents_Marks_int> events_int;
   engine::Ref<AreaData> current_area_data;

@@ -98,9 +98,8 @@ void UI_Level::Update() {
     GoToMainMenu();
     return;
   }
-  // Keyboard and controller reach the inventory through a button of their own; while a text or a panel
-  // holds the player still, it only closes.
-  if (panel && engine::Input::GetButtonDown("YButton") && (panel->activeSelf() || !GM().paused)) ActivateInventario();
+  // Keyboard and controller reach the inventory through a button of their own.
+  if (panel && engine::Input::GetButtonDown("YButton")) ActivateInventario();
 }
 
 void UI_Level::AddCamera() {
@@ -128,19 +127,25 @@ void UI_Level::ActivateInventario() {
     engine::Log::Error("UI_Level: no inventory panel (inventario) is set");
     return;
   }
-  PlaySfx(Sfx::panel);
   const bool touch = IsTouchPlatform(gm.plataforma);
-  const bool windows = gm.plataforma == platform::windows;
+  const bool desktop = IsDesktop(gm.plataforma);
   if (panel->activeSelf()) {
+    PlaySfx(Sfx::panel);
     panel->SetActive(false);
     if (touch) SetShown(house, false);
-    if (windows) SetShown(xbox_g, false);
-    gm.paused = false;
+    if (desktop) SetShown(xbox_g, false);
+    gm.paused.Hold(PauseHold::inventory, false);
+    holds_inventory_ = false;
     return;
   }
+  // Never over a text or a panel: while one holds her, or the box still shows its text, it waits.
+  const engine::GameObject* box = t_box.get();
+  if (gm.paused || (box && box->activeInHierarchy())) return;
+  PlaySfx(Sfx::panel);
   if (touch) SetShown(house, true);
-  if (windows) SetShown(xbox_g, true);
-  gm.paused = true;
+  if (desktop) SetShown(xbox_g, true);
+  gm.paused.Hold(PauseHold::inventory, true);
+  holds_inventory_ = true;
   for (const auto& slot : items) {
     if (ItemObject* s = slot.get()) s->gameObject()->SetActive(false);
   }
@@ -173,7 +178,8 @@ void UI_Level::UnactiveRetMenu() { SetShown(ret_menu, false); }
 void UI_Level::GoToMainMenu() {
   GameManager& gm = GM();
   gm.stop_playtime = true;
-  gm.paused = false;
+  gm.paused.ReleaseAll();
+  holds_inventory_ = false;
   gm.ChangeScene(1);
 }
 

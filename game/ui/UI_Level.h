@@ -65,6 +65,8 @@ class UI_Level : public engine::Component {
   // ---- level interface ----
   void AddCamera();
   void ReduceCamera();
+  /// Opens or closes the inventory panel. It does not open while the text box shows or something else
+  /// holds the player; while it is open it holds her, and the room's actions are ignored.
   void ActivateInventario();
   void ActiveOptionsMenu(engine::GameObject* menu);
   void UnactiveObj(engine::GameObject* menu);
@@ -73,7 +75,8 @@ class UI_Level : public engine::Component {
 
  private:
   friend struct TextBoxRoutines;
-  int pending_releases_ = 0;  ///< typing routines still due to clear GameManager.paused
+  int pending_releases_ = 0;      ///< typing routines still due to clear GameManager.paused
+  bool holds_inventory_ = false;  ///< the open inventory panel holds the player
 };
 
 }  // namespace game

@@ -61,6 +61,14 @@ engine::Routine HideBoxAfterRealSecond(UI_Level* ui) {
   ShowBox(*ui, false);
 }
 
+// The end of a text lets go of the text box's own hold and of the room's switch, as it always has; a hold
+// of the inventory is the inventory's to let go.
+void ReleaseTextHold() {
+  GameManager& gm = GM();
+  gm.paused.Hold(PauseHold::text_box, false);
+  gm.paused = false;
+}
+
 // Typing runs as a routine of this component; on a disabled interface it could never finish and would
 // leave the player frozen, so the text is refused up front.
 bool CanType(const UI_Level& ui, const char* what) {
@@ -82,7 +90,7 @@ struct TextBoxRoutines {
     ui->is_writing = false;
     if (release_pause) {
       --ui->pending_releases_;
-      GM().paused = false;
+      ReleaseTextHold();
     }
   }
 
@@ -102,7 +110,7 @@ struct TextBoxRoutines {
     }
     ShowBox(*ui, false);
     --ui->pending_releases_;
-    GM().paused = false;
+    ReleaseTextHold();
     evento.Invoke();
   }
 };
@@ -111,7 +119,7 @@ void UI_Level::WriteText(const std::string& sentence) { WriteText(sentence, defa
 
 void UI_Level::WriteText(const std::string& sentence, engine::Color col) {
   if (!CanType(*this, "WriteText")) return;
-  GM().paused = true;
+  GM().paused.Hold(PauseHold::text_box, true);
   SetColour(*this, col);
   is_writing = true;
   ClearText(*this, sentence.size());
@@ -120,7 +128,7 @@ void UI_Level::WriteText(const std::string& sentence, engine::Color col) {
 
 void UI_Level::WriteTextNon(const std::string& sentence) {
   if (!CanType(*this, "WriteTextNon")) return;
-  GM().paused = false;
+  ReleaseTextHold();
   SetColour(*this, default_col);
   is_writing = true;
   ClearText(*this, sentence.size());
@@ -168,8 +176,13 @@ void UI_Level::DisableTextBox() {
 }
 
 void UI_Level::OnDestroy() {
-  if (pending_releases_ > 0 && GameManager::instance) GM().paused = false;
+  if (GameManager::instance) {
+    if (pending_releases_ > 0) ReleaseTextHold();
+    // The panel goes with its room; so does its hold on her.
+    if (holds_inventory_) GM().paused.Hold(PauseHold::inventory, false);
+  }
   pending_releases_ = 0;
+  holds_inventory_ = false;
 }
 
 void UI_Level::TypingSound() {

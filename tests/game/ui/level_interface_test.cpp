@@ -144,7 +144,7 @@ TEST_F(LevelInterfaceTest, TheInventoryShowsThePlatformsHintAndNoSlotsWhenEmpty)
   const Case cases[] = {{platform::android, true, false},
                         {platform::ios, true, false},
                         {platform::windows, false, true},
-                        {platform::mac, false, false}};
+                        {platform::mac, false, true}};
   gm->player_items.clear();
   for (const Case& c : cases) {
     gm->plataforma = c.p;
@@ -201,6 +201,60 @@ TEST_F(LevelInterfaceTest, KeyboardAndControllerOpenAndCloseTheInventoryButNotOv
   StepFrames(1);
   engine::Harness::PressButton("YButton");
   EXPECT_FALSE(ui->inventario->activeSelf());
+}
+
+// The text box and the inventory each hold her still on their own: the end of a text that a timed event
+// typed while the inventory was open does not free her, and the inventory never opens over a text.
+TEST_F(LevelInterfaceTest, TheTextBoxAndTheInventoryEachHoldHerUntilTheyThemselvesLetGo) {
+  const auto walks = [&] {
+    const float x = PlayerX();
+    engine::Harness::SetAxis("Horizontal", 1);
+    StepFrames(3);
+    engine::Harness::SetAxis("Horizontal", 0);
+    StepFrames(1);
+    return PlayerX() > x + 0.01f;
+  };
+  ASSERT_TRUE(walks());
+
+  // The inventory is open when a text starts typing (a timed event of the room) and ends.
+  engine::Harness::PressButton("YButton");
+  ASSERT_TRUE(ui->inventario->activeSelf());
+  ui->WriteTextNonStop("a voice from the hall", ui->default_col);
+  ASSERT_TRUE(engine::Harness::StepUntil([&] { return !ui->is_writing; }, 2.0));
+  ui->WriteText("and another");
+  ASSERT_TRUE(engine::Harness::StepUntil([&] { return !ui->is_writing; }, 2.0));
+  EXPECT_TRUE(gm->paused) << "the end of a text let her go while the inventory was open";
+  EXPECT_FALSE(walks()) << "she walked with the inventory on screen";
+  engine::Harness::PressButton("YButton");
+  EXPECT_FALSE(ui->inventario->activeSelf());
+  EXPECT_FALSE(gm->paused);
+  EXPECT_TRUE(walks());
+
+  // A sign's text, typing and then finished but still shown: the inventory key does nothing until the box
+  // is closed, and she walks once the text is done.
+  ui->t_box->SetActive(true);
+  ui->WriteText("BENVENUTA");
+  StepFrames(1);
+  engine::Harness::PressButton("YButton");
+  EXPECT_FALSE(ui->inventario->activeSelf()) << "opened over a typing text";
+  ASSERT_TRUE(engine::Harness::StepUntil([&] { return !ui->is_writing; }, 2.0));
+  StepFrames(1);
+  engine::Harness::PressButton("YButton");
+  EXPECT_FALSE(ui->inventario->activeSelf()) << "opened over the text box";
+  StepFrames(1);
+  engine::Harness::PressButton("YButton");
+  EXPECT_FALSE(ui->inventario->activeSelf());
+  EXPECT_FALSE(gm->paused);
+  EXPECT_TRUE(walks());
+  ui->t_box->SetActive(false);
+  StepFrames(1);
+  engine::Harness::PressButton("YButton");
+  EXPECT_TRUE(ui->inventario->activeSelf()) << "the closed box no longer keeps the inventory shut";
+
+  // The way back to the menu lets go of every hold.
+  engine::Harness::PressButton("XButton");
+  EXPECT_EQ(engine::World::Get().activeScene().buildIndex, 1);
+  EXPECT_FALSE(gm->paused);
 }
 
 TEST_F(LevelInterfaceTest, PanelsOpenAndCloseAndTheReturnMenuLeadsToTheMainMenu) {
