@@ -6,6 +6,8 @@ namespace game {
 
 enum class Language { spanish = 0, english = 1, italian = 2 };
 enum class platform { android = 0, ios = 1, windows = 2, mac = 3 };
+/// Keyboard and controller builds: windows and mac read the same input and show the same prompts.
+constexpr bool IsDesktop(platform p) { return p == platform::windows || p == platform::mac; }
 /// The side from which the player enters a room.
 enum class InstanceDirPlayerPos { neutral = 0, up = 1, down = 2, left = 3, right = 4 };
 /// The player's facing, in eight directions.

@@ -103,7 +103,7 @@ void Player::Start() {
   engine::SpriteRenderer* icon = alarm ? alarm->GetComponent<engine::SpriteRenderer>() : nullptr;
   if (!icon) {
     engine::Log::Error("the player template's prompt icon (alarm) has no SpriteRenderer");
-  } else if (gm.plataforma == platform::windows) {
+  } else if (IsDesktop(gm.plataforma)) {
     icon->sprite = gm.controllers.empty() ? keyboard_control : xbox_controller;
   } else if (gm.plataforma == platform::android) {
     icon->sprite = phone_icon;
@@ -134,11 +134,9 @@ void Player::FixedUpdate() {
       v = StickDeadZone(joystick->Vertical());
       break;
     case platform::windows:
+    case platform::mac:
       h = engine::Input::GetAxisRaw("Horizontal");
       v = engine::Input::GetAxisRaw("Vertical");
-      break;
-    case platform::mac:
-      // No input is bound for this build value: she cannot walk there.
       break;
   }
   if (inverse_controls) {

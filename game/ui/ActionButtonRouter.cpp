@@ -11,7 +11,7 @@ namespace game {
 PORCELAIN_COMPONENT(ActionButtonRouter) { t.Method("Press", &ActionButtonRouter::Press); }
 
 void ActionButtonRouter::Press() {
-  if (GM().plataforma == platform::windows) return;
+  if (IsDesktop(GM().plataforma)) return;
   // The triggers are gathered first: a press may make or destroy objects, or move the player out.
   scratch_.clear();
   for (const auto& go : engine::World::Get().allObjects()) {

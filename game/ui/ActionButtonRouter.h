@@ -13,7 +13,7 @@ class TriggerText;
 
 class ActionButtonRouter : public engine::Component {
  public:
-  /// Forwards one press. Does nothing on windows, where each trigger reads "AButton" itself (a press
+  /// Forwards one press. Does nothing on desktop builds, where each trigger reads "AButton" itself (a press
   /// must not act twice). Triggers are visited in creation order; a hook may switch others off.
   void Press();
 

@@ -33,10 +33,10 @@ void TextChanger_PC::Awake() {
   switch (gm.plataforma) {
     case platform::android: label->text = InLanguage(phrase, phrase_english, phrase_italian); break;
     case platform::windows:
+    case platform::mac:
       label->text = gm.controllers_connected ? "Press Button A to Play" : "Press Space to Play";
       break;
-    case platform::ios:
-    case platform::mac: break;
+    case platform::ios: break;
   }
 }
 

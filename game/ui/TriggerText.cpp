@@ -114,7 +114,9 @@ void TriggerText::OnTriggerExit2D(engine::Collider2D* other) {
 }
 
 void TriggerText::CallButtonAction() {
-  if (GM().plataforma != platform::windows || !button_able || !engine::Input::GetButtonDown("AButton")) return;
+  if (!IsDesktop(GM().plataforma) || !button_able || !engine::Input::GetButtonDown("AButton")) return;
+  // With the inventory open the press is the panel's, not the room's.
+  if (GM().paused.HeldBy(PauseHold::inventory)) return;
   button_able = false;
   pressActionButton.Invoke();
   // The press may have switched this trigger off: then no routine can start, and OnDisable has left the
@@ -123,6 +125,7 @@ void TriggerText::CallButtonAction() {
 }
 
 void TriggerText::PressFromActionButton() {
+  if (GM().paused.HeldBy(PauseHold::inventory)) return;
   if (PlayerInside() && isActiveAndEnabled()) pressActionButton.Invoke();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 /// A trigger area around an interactable object: watches the player's facing, shows the prompt icon,
-/// drives the object's `activable` flag, plays the approach sound, and on windows turns the "AButton"
+/// drives the object's `activable` flag, plays the approach sound, and on desktop builds turns the "AButton"
 /// press into the object's action (once per press, re-armed at the end of the frame).
 #include <vector>
 
@@ -35,7 +35,7 @@ class TriggerText : public engine::Component {
   /// True while a collider tagged "Player" that entered this area is still in it (and in the world).
   bool PlayerInside() const;
   /// The on-screen action button's press (phone builds): invokes pressActionButton while the player is
-  /// inside. ActionButtonRouter calls it; the windows button goes through CallButtonAction instead.
+  /// inside. ActionButtonRouter calls it; the desktop button goes through CallButtonAction instead.
   void PressFromActionButton();
 
  private:

@@ -47,7 +47,7 @@ void MultiplatformEvent::Awake() {
 
 void init_config::Start() {
   GameManager& gm = GM();
-  if (gm.plataforma != platform::windows) return;
+  if (!IsDesktop(gm.plataforma)) return;
   if (engine::GameObject* pc = pc_.get()) pc->SetActive(true);
   if (gm.controllers.empty()) notController.Invoke();
 }

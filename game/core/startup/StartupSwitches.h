@@ -23,7 +23,7 @@ class MultiplatformEvent : public engine::Component {
   void Awake() override;
 };
 
-/// On windows: shows pc_, and runs notController when no game controller is listed.
+/// On desktop builds (windows, mac): shows pc_, and runs notController when no game controller is listed.
 class init_config : public engine::Component {
  public:
   engine::Ref<engine::GameObject> pc_;

@@ -32,10 +32,10 @@ void EndBoxes::Start() {
       gm.paused = false;
       break;
     case platform::windows:
+    case platform::mac:
       Show(xbox);
       gm.paused = false;
       break;
-    case platform::mac: break;
   }
 }
 

@@ -57,7 +57,7 @@ TEST_F(StartupTest, PlatformHookPcObjectAndFirstSelectionFollowThePlatform) {
       {platform::ios, {}, {1}, false, true},
       {platform::windows, {}, {2, 10}, true, true},
       {platform::windows, {"Pad"}, {2}, true, true},
-      {platform::mac, {}, {3}, false, true},
+      {platform::mac, {}, {3, 10}, true, true},
   };
   for (const Case& c : cases) {
     Manager(c.p, c.controllers);

@@ -55,7 +55,7 @@ TEST_F(PlayerMovementTest, TouchDeadZoneCutsEachAxisStrictlyInsideHalf) {
 }
 
 TEST_F(PlayerMovementTest, EachPlatformReadsOnlyItsOwnInput) {
-  // Phones read the joystick, desktops the named axes, and the mac build value reads nothing at all.
+  // Phones read the joystick, the desktop builds (windows and mac) the named axes.
   Push(1, 0);
   Harness::SetAxis("Vertical", 1);
 
@@ -71,8 +71,9 @@ TEST_F(PlayerMovementTest, EachPlatformReadsOnlyItsOwnInput) {
 
   gm->plataforma = platform::mac;
   StepFrames(1);
-  EXPECT_EQ(Velocity(), (Vector2{0, 0}));
-  EXPECT_FALSE(Anim().GetBool("walk"));
+  EXPECT_NEAR(Velocity().x, 0, 1e-5f);
+  EXPECT_NEAR(Velocity().y, kSpeed * kStep, 1e-4f);
+  EXPECT_TRUE(Anim().GetBool("walk"));
 }
 
 TEST_F(PlayerMovementTest, KeyboardPaceAndTheUnnormalisedDiagonal) {

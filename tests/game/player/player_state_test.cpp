@@ -77,7 +77,8 @@ TEST_F(PlayerStateTest, FirstFrameChoosesPromptIconAndBodySettingsByPlatform) {
       {platform::windows, {"Xbox Wireless Controller"}, controller, false},
       {platform::android, {"Xbox Wireless Controller"}, touch, true},
       {platform::ios, {}, nullptr, false},
-      {platform::mac, {"Xbox Wireless Controller"}, nullptr, false},
+      {platform::mac, {"Xbox Wireless Controller"}, controller, false},
+      {platform::mac, {}, keyboard, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.plat));

@@ -122,7 +122,8 @@ TEST_F(NarrationTest, TextChangerPCShowsThePlayPromptOfThePlatform) {
       {platform::android, false, Language::italian, "Gioca"},
       {platform::android, true, Language::spanish, "Jugar"},
       {platform::ios, false, Language::english, "as in the data"},
-      {platform::mac, true, Language::english, "as in the data"},
+      {platform::mac, true, Language::english, "Press Button A to Play"},
+      {platform::mac, false, Language::italian, "Press Space to Play"},
   };
   for (const auto& c : cases) {
     gm->plataforma = c.p;

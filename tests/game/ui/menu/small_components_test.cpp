@@ -22,7 +22,7 @@ TEST_F(SmallComponentsTest, EndBoxesShowTheAnswersOfThePlatformAndFreeThePlayer)
   const Case cases[] = {{platform::android, true, false, true},
                         {platform::ios, true, false, true},
                         {platform::windows, false, true, true},
-                        {platform::mac, false, false, false}};
+                        {platform::mac, false, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.p));
     Restart();
