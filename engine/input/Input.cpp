@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -47,7 +48,11 @@ void ResetSlots(const std::vector<std::string>& axis_names, const std::vector<st
   s.axes.clear();
   s.buttons.clear();
   for (const auto& n : axis_names) s.axes.push_back(AxisSlot{n});
-  for (const auto& n : button_names) s.buttons.push_back(ButtonSlot{n});
+  for (const auto& n : button_names) {
+    ButtonSlot b;
+    b.name = n;
+    s.buttons.push_back(std::move(b));
+  }
   s.warned.clear();
 }
 
