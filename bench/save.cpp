@@ -1,5 +1,7 @@
 // modules: game_core_save
-// The saved game's cost per save and per load, for a 60-flag state: the stream codec alone, and the
+// The saved game's cost per save and per load, for a 60-flag state: the stream codec alone (with how many
+// times faster it is than .NET's BinaryFormatter on the same state, run under Mono on the development
+// machine: 9.6 us to serialise, 8.5 us to deserialise; the goal is 20 times), and the
 // whole call with the file written and read but not flushed; the flush to disk is measured apart, since
 // it depends on the storage more than on our code. Runs in a scratch folder made in the current folder
 // (so on the same disk as the build), or under $PORCELAIN_BENCH_DIR.
@@ -47,9 +49,14 @@ bool Save(const game::GameData& d) {
                                     d.playTime, d.postprocess);
 }
 
+// BinaryFormatter's time for one call, as a rate counter: iterations x its time / our time gives the speed-up.
+constexpr double kBinaryFormatterSerialise = 9.6e-6, kBinaryFormatterDeserialise = 8.5e-6;
+
 void BM_Encode(benchmark::State& state) {
   const game::GameData data = SixtyFlagState();
   for (auto _ : state) benchmark::DoNotOptimize(game::EncodeGameData(data));
+  state.counters["x_BinaryFormatter"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kBinaryFormatterSerialise, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Encode);
 
@@ -57,8 +64,27 @@ void BM_Decode(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = game::EncodeGameData(SixtyFlagState()).bytes;
   for (auto _ : state) benchmark::DoNotOptimize(game::DecodeGameData(bytes));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.counters["x_BinaryFormatter"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kBinaryFormatterDeserialise, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Decode);
+
+// A stream in another layout (the ids renumbered, as another writer may give them) goes through the
+// general reader.
+void BM_DecodeOtherLayout(benchmark::State& state) {
+  std::vector<std::uint8_t> bytes = game::EncodeGameData(SixtyFlagState()).bytes;
+  bytes[1] = 9;  // root id 1 -> 9, in the header and in the class record
+  for (size_t i = 6; i + 5 < bytes.size(); ++i)
+    if (bytes[i] == 5 && bytes[i + 1] == 1 && bytes[i + 2] == 0 && bytes[i + 3] == 0 && bytes[i + 4] == 0) {
+      bytes[i + 1] = 9;
+      break;
+    }
+  if (!game::DecodeGameData(bytes).data) state.SkipWithError("the renumbered stream does not decode");
+  for (auto _ : state) benchmark::DoNotOptimize(game::DecodeGameData(bytes));
+  state.counters["x_BinaryFormatter"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kBinaryFormatterDeserialise, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodeOtherLayout);
 
 void BM_SaveDataWithoutFlush(benchmark::State& state) {
   Setup(false);

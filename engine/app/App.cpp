@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -172,6 +173,12 @@ int RunWindowed(const AppOptions& o, const GameHooks& hooks) {
     wo.width = prefs.width;
     wo.height = prefs.height;
   }
+  // The command line, else the environment, else what the machine has.
+  const char* env_renderer = std::getenv("PORCELAIN_RENDERER");
+  const std::string asked = !o.renderer.empty() ? o.renderer : (env_renderer ? env_renderer : "");
+  if (!asked.empty() && !ParseRendererChoice(asked, wo.renderer))
+    Log::Warning("PORCELAIN_RENDERER is one of auto, software, accelerated, not \"" + asked +
+                 "\"; the renderer is chosen by what this machine has");
   if (!window.Open(wo)) return 2;  // the window has said why, on stderr and in the log
   InstallHeadlessSystems();
   AudioSystem::Install(/*headless=*/false);

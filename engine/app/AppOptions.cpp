@@ -8,7 +8,8 @@ namespace engine {
 const char* AppUsage() {
   return "usage: porcelain [--data DIR] [--platform windows|android|ios|mac] [--scene FILE]\n"
          "                 [--headless --frames N] [--screenshot FILE --frames N] [--fullscreen]\n"
-         "                 [--record FILE | --replay FILE] [--seed N] [--check-data] [--version]\n";
+         "                 [--record FILE | --replay FILE] [--seed N] [--check-data] [--version]\n"
+         "                 [--renderer auto|software|accelerated]\n";
 }
 
 std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, std::string& error) {
@@ -62,6 +63,14 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, std
         return std::nullopt;
       }
       o.platform = p;
+    } else if (!std::strcmp(a, "--renderer")) {
+      if (!(v = value(i, a))) return std::nullopt;
+      const std::string r = v;
+      if (r != "auto" && r != "software" && r != "accelerated") {
+        error = "--renderer is one of auto, software, accelerated, not \"" + r + "\"";
+        return std::nullopt;
+      }
+      o.renderer = r;
     } else if (!std::strcmp(a, "--scene")) {
       if (!(v = value(i, a))) return std::nullopt;
       o.scene = v;

@@ -18,6 +18,7 @@ struct AppOptions {
   bool check_data = false;       ///< --check-data
   std::optional<uint64_t> seed;  ///< --seed N
   bool fullscreen = false;       ///< --fullscreen
+  std::string renderer;          ///< --renderer auto|software|accelerated; empty: PORCELAIN_RENDERER, else auto
   bool help = false;             ///< --help
   bool version = false;          ///< --version
 };

@@ -1,6 +1,8 @@
 #include "engine/nrbf/Reader.h"
 
+#include <array>
 #include <bit>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -46,6 +48,38 @@ struct PendingClass {
 struct ObjectEntry {
   bool is_class = false;
   std::size_t index = 0;  // into classes_ or values_
+  std::size_t uses = 0;   // references to it from the root's members, counted when they are resolved
+};
+
+// Object, library and metadata ids of one stream. A saved game has a handful of each, found by a look
+// along a short inline list with nothing allocated; a stream with more goes on in a hash map, so a forged
+// one with many ids costs no more than it did.
+template <class T, std::size_t kInline = 8>
+class IdTable {
+ public:
+  T* Find(std::int32_t id) {
+    for (std::size_t i = 0; i < count_; ++i)
+      if (inline_[i].first == id) return &inline_[i].second;
+    if (!overflow_) return nullptr;
+    const auto found = overflow_->find(id);
+    return found == overflow_->end() ? nullptr : &found->second;
+  }
+  /// False, changing nothing, when the id is already there.
+  bool Insert(std::int32_t id, T value) {
+    if (Find(id)) return false;
+    if (count_ < kInline) {
+      inline_[count_++] = {id, std::move(value)};
+    } else {
+      if (!overflow_) overflow_ = std::make_unique<std::unordered_map<std::int32_t, T>>();
+      overflow_->emplace(id, std::move(value));
+    }
+    return true;
+  }
+
+ private:
+  std::array<std::pair<std::int32_t, T>, kInline> inline_{};
+  std::size_t count_ = 0;
+  std::unique_ptr<std::unordered_map<std::int32_t, T>> overflow_;
 };
 
 std::string Quoted(std::string_view text) {
@@ -122,7 +156,9 @@ bool Fits(const MemberInfo& info, const Value& value) {
 
 class StreamReader {
  public:
-  explicit StreamReader(std::span<const std::uint8_t> bytes) : bytes_(bytes), member_budget_(bytes.size()) {}
+  explicit StreamReader(std::span<const std::uint8_t> bytes) : bytes_(bytes), member_budget_(bytes.size()) {
+    values_.reserve(8);
+  }
 
   ReadResult Run() {
     ReadResult result;
@@ -157,11 +193,15 @@ class StreamReader {
   }
 
   bool Need(std::uint64_t count, std::string_view what) {
-    if (count > Remaining()) {
-      return Fail("the stream ends inside " + std::string(what) + " (" + std::to_string(count) + " bytes needed, " +
-                  std::to_string(Remaining()) + " left)");
-    }
+    if (count > Remaining()) [[unlikely]]
+      return EndsInside(count, what);
     return true;
+  }
+
+  // Kept out of line, so the checks of the happy path stay small enough to be inlined.
+  [[gnu::noinline]] bool EndsInside(std::uint64_t count, std::string_view what) {
+    return Fail("the stream ends inside " + std::string(what) + " (" + std::to_string(count) + " bytes needed, " +
+                std::to_string(Remaining()) + " left)");
   }
 
   bool ReadByte(std::uint8_t& out, std::string_view what) {
@@ -328,6 +368,24 @@ class StreamReader {
       return false;
     }
     std::vector<T> elements;
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char16_t> &&
+                  std::endian::native == std::endian::little) {
+      // Fixed-size little-endian elements, all in the bytes just checked: one copy.
+      elements.resize(static_cast<std::size_t>(length));
+      if (length > 0) std::memcpy(elements.data(), bytes_.data() + pos_, elements.size() * sizeof(T));
+      pos_ += elements.size() * sizeof(T);
+      out = std::move(elements);
+      return true;
+    } else if constexpr (std::is_same_v<T, bool>) {
+      // One byte each, all in the bytes just checked.
+      elements.assign(static_cast<std::size_t>(length), false);
+      const std::uint8_t* from = bytes_.data() + pos_;
+      for (std::size_t i = 0; i < elements.size(); ++i)
+        if (from[i] != 0) elements[i] = true;
+      pos_ += elements.size();
+      out = std::move(elements);
+      return true;
+    }
     elements.reserve(static_cast<std::size_t>(length));
     for (std::int32_t i = 0; i < length; ++i) {
       T element{};
@@ -364,7 +422,7 @@ class StreamReader {
   }
 
   bool RegisterObject(std::int32_t id, bool is_class, std::size_t index) {
-    if (!objects_.emplace(id, ObjectEntry{is_class, index}).second) {
+    if (!objects_.Insert(id, ObjectEntry{is_class, index, 0})) {
       return Fail("object id " + std::to_string(id) + " is used twice");
     }
     return true;
@@ -409,7 +467,7 @@ class StreamReader {
     std::int32_t id = 0;
     std::string name;
     if (!ReadObjectId(id, "a library id") || !ReadString(name, "a library name")) return false;
-    if (!libraries_.emplace(id, std::move(name)).second) return Fail("library id " + std::to_string(id) + " is used twice");
+    if (!libraries_.Insert(id, std::move(name))) return Fail("library id " + std::to_string(id) + " is used twice");
     return true;
   }
 
@@ -466,12 +524,12 @@ class StreamReader {
     if (with_types && !ReadMemberTypes(*meta)) return false;
     if (!meta->system) {
       if (!ReadInt32(meta->library_id, "a class's library id")) return false;
-      if (libraries_.find(meta->library_id) == libraries_.end()) {
+      if (!libraries_.Find(meta->library_id)) {
         return Fail("the class refers to library " + std::to_string(meta->library_id) +
                     ", which is not defined before it");
       }
     }
-    if (!metadata_.emplace(id, meta).second) return Fail("object id " + std::to_string(id) + " is used twice");
+    if (!metadata_.Insert(id, meta)) return Fail("object id " + std::to_string(id) + " is used twice");
     out = std::move(meta);
     return true;
   }
@@ -544,12 +602,12 @@ class StreamReader {
     if (type == RecordType::ClassWithId) {
       std::int32_t metadata_id = 0;
       if (!ReadObjectId(id, "a class's object id") || !ReadObjectId(metadata_id, "a class metadata id")) return false;
-      const auto found = metadata_.find(metadata_id);
-      if (found == metadata_.end()) {
+      const std::shared_ptr<const ClassMeta>* found = metadata_.Find(metadata_id);
+      if (!found) {
         return Fail("ClassWithId refers to class metadata " + std::to_string(metadata_id) +
                     ", which no earlier class record defines");
       }
-      meta = found->second;
+      meta = *found;
     } else if (!ReadClassMetadata(type, id, meta)) {
       return false;
     }
@@ -639,16 +697,19 @@ class StreamReader {
   }
 
   bool Resolve(ClassRecord& out) {
-    const auto root = objects_.find(root_id_);
-    if (root == objects_.end()) return FailResolve("the root object " + std::to_string(root_id_) + " is not in the stream");
-    if (!root->second.is_class) {
-      return FailResolve("the root object is not a class instance but a " +
-                         std::string(TypeName(values_[root->second.index])));
+    const ObjectEntry* root = objects_.Find(root_id_);
+    if (!root) return FailResolve("the root object " + std::to_string(root_id_) + " is not in the stream");
+    if (!root->is_class) {
+      return FailResolve("the root object is not a class instance but a " + std::string(TypeName(values_[root->index])));
     }
-    PendingClass& pending = classes_[root->second.index];
+    PendingClass& pending = classes_[root->index];
     const ClassMeta& meta = *pending.meta;
+    // How often each value is referred to: the last reference takes the value, earlier ones copy it.
+    for (const Slot& slot : pending.slots)
+      if (slot.reference != 0)
+        if (ObjectEntry* target = objects_.Find(slot.reference)) ++target->uses;
     out.name = meta.name;
-    out.library_name = meta.system ? std::string() : libraries_.at(meta.library_id);
+    if (!meta.system) out.library_name = std::move(*libraries_.Find(meta.library_id));
     out.members.clear();
     out.members.reserve(meta.members.size());
     for (std::size_t i = 0; i < meta.members.size(); ++i) {
@@ -656,18 +717,22 @@ class StreamReader {
       Slot& slot = pending.slots[i];
       Value value;
       if (slot.reference != 0) {
-        const auto target = objects_.find(slot.reference);
-        if (target == objects_.end()) {
+        ObjectEntry* target = objects_.Find(slot.reference);
+        if (!target) {
           return FailResolve("member " + Quoted(info.name) + " refers to object " + std::to_string(slot.reference) +
                              ", which is not in the stream");
         }
-        if (target->second.is_class) {
+        if (target->is_class) {
           if (slot.reference == root_id_) {
             return FailResolve("member " + Quoted(info.name) + " refers back to the root object (a reference cycle)");
           }
           return FailResolve("member " + Quoted(info.name) + " refers to a class instance; only primitive members are accepted");
         }
-        value = values_[target->second.index];
+        if (--target->uses == 0) {
+          value = std::move(values_[target->index]);
+        } else {
+          value = values_[target->index];
+        }
       } else {
         value = std::move(slot.value);
       }
@@ -687,9 +752,9 @@ class StreamReader {
   std::string error_;
   const std::string* context_class_ = nullptr;
   const std::string* context_member_ = nullptr;
-  std::unordered_map<std::int32_t, std::string> libraries_;
-  std::unordered_map<std::int32_t, std::shared_ptr<const ClassMeta>> metadata_;
-  std::unordered_map<std::int32_t, ObjectEntry> objects_;
+  IdTable<std::string> libraries_;
+  IdTable<std::shared_ptr<const ClassMeta>> metadata_;
+  IdTable<ObjectEntry, 16> objects_;
   std::vector<PendingClass> classes_;
   std::vector<Value> values_;
 };

@@ -1,12 +1,22 @@
 #include "engine/nrbf/Text.h"
 
 #include <cstdint>
+#include <cstring>
+
+#include <cstdint>
 
 namespace engine::nrbf::detail {
 
 bool IsValidUtf8(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
+  // Names are nearly always plain ASCII: eight bytes at a time while no byte has its top bit set.
+  while (n - i >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+    i += 8;
+  }
   while (i < n) {
     const auto b0 = static_cast<std::uint8_t>(text[i]);
     if (b0 < 0x80) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -21,6 +22,39 @@ bool Window::IsWindowless(const char* driver, const char* asked) {
   if (d != "offscreen" && d != "dummy") return false;
   // Asked for by name (tests, capture tools): then drawing nowhere is what was wanted.
   return !(asked && SDL_strcasecmp(asked, driver) == 0);
+}
+
+bool ParseRendererChoice(std::string_view text, RendererChoice& out) {
+  if (text == "auto") out = RendererChoice::Auto;
+  else if (text == "software") out = RendererChoice::Software;
+  else if (text == "accelerated") out = RendererChoice::Accelerated;
+  else return false;
+  return true;
+}
+
+bool Window::IsSoftwareRasteriser(std::string_view gl) {
+  std::string lower(gl);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe", "swiftshader"})
+    if (lower.find(name) != std::string::npos) return true;
+  return false;
+}
+
+std::string Window::ProbeOpenGl() {
+  // A context of its own in a hidden window: SDL's renderer would tie the game window to OpenGL, and its
+  // software renderer must then present through the same OpenGL.
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return "";
+  std::string name;
+  if (SDL_GLContext gl = SDL_GL_CreateContext(probe)) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+      if (const unsigned char* text = get(kGlRenderer)) name = reinterpret_cast<const char*>(text);
+    SDL_GL_DeleteContext(gl);
+  }
+  SDL_DestroyWindow(probe);
+  return name;
 }
 
 bool Window::Open(const WindowOptions& o) {
@@ -60,12 +94,36 @@ bool Window::Open(const WindowOptions& o) {
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
   if (!o.icon.empty()) SetIcon(o.icon);
-  const Uint32 rflags = (o.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) | SDL_RENDERER_TARGETTEXTURE |
-                        (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-  if (!renderer_ && !o.software) {
-    // No accelerated driver (Xvfb, remote sessions): the software renderer draws everything we need.
+  RendererChoice choice = o.renderer;
+  reason_ = "asked for";
+  if (choice == RendererChoice::Auto) {
+    const char* driver_hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const std::string gl = driver_hint && *driver_hint ? std::string() : ProbeOpenGl();
+    if (driver_hint && *driver_hint) {
+      choice = RendererChoice::Accelerated;
+      reason_ = std::string("SDL_RENDER_DRIVER asks for ") + driver_hint;
+    } else if (!gl.empty() && IsSoftwareRasteriser(gl)) {
+      choice = RendererChoice::Software;
+      reason_ = "OpenGL here is " + gl + ", which draws on the CPU";
+    } else {
+      choice = RendererChoice::Accelerated;
+      reason_ = gl.empty() ? std::string("no OpenGL to check") : "OpenGL here is " + gl;
+    }
+  }
+  if (choice == RendererChoice::Software) {
+    // Otherwise SDL presents the software renderer's frames through OpenGL, which on a CPU rasteriser
+    // costs more than drawing them; must be set before the window's surface exists.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                                                    (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!renderer_) {
+      // No accelerated driver (remote sessions, a broken driver): the software renderer draws everything.
+      reason_ = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
   }
   if (!renderer_) {
     error_ = std::string("cannot create a renderer for the game window: ") + SDL_GetError();
@@ -82,8 +140,8 @@ bool Window::Open(const WindowOptions& o) {
   fullscreen_ = o.fullscreen;
   windowed_w_ = w;
   windowed_h_ = h;
-  next_frame_ = 0;
-  Log::Info(std::string("renderer: ") + info.name + (vsync_ ? ", vsync" : ""));
+  pacer_.Reset();
+  Log::Info(std::string("renderer: ") + info.name + (vsync_ ? ", vsync" : "") + " (" + reason_ + ")");
   return true;
 }
 
@@ -144,7 +202,7 @@ void Window::SetVsync(bool on) {
     return;
   }
   vsync_ = on;
-  next_frame_ = 0;
+  pacer_.Reset();
 }
 
 void Window::WaitForNextFrame() {
@@ -153,17 +211,7 @@ void Window::WaitForNextFrame() {
     if (vsync_) return;
     fps = 60;
   }
-  const uint64_t freq = SDL_GetPerformanceFrequency();
-  const uint64_t period = freq / static_cast<uint64_t>(fps);
-  uint64_t now = SDL_GetPerformanceCounter();
-  if (next_frame_ == 0 || now > next_frame_ + period * 4) next_frame_ = now;  // first frame, or far behind
-  next_frame_ += period;
-  if (now >= next_frame_) return;
-  // Sleep most of the wait, then spin the last millisecond: SDL_Delay may oversleep by that much.
-  const uint64_t ms = (next_frame_ - now) * 1000 / freq;
-  if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
-  while ((now = SDL_GetPerformanceCounter()) < next_frame_) {
-  }
+  pacer_.Wait(1'000'000'000u / static_cast<uint64_t>(fps));
 }
 
 void Window::OutputSize(int& w, int& h) const {

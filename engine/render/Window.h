@@ -5,8 +5,10 @@
 /// Headless runs make no window. Open() is the only call that needs a display.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/render/Rect.h"
 
 struct SDL_Window;
@@ -15,6 +17,15 @@ union SDL_Event;
 
 namespace engine {
 
+/// Which SDL renderer draws the game. Auto takes the accelerated one on a graphics card and SDL's software
+/// renderer where the only OpenGL is a rasteriser running on the CPU (Mesa's llvmpipe, softpipe, swrast):
+/// there the software renderer draws the same frames on one core in a tenth of the time.
+enum class RendererChoice { Auto, Software, Accelerated };
+
+/// "auto", "software" or "accelerated" (the command line's and PORCELAIN_RENDERER's words); false for
+/// anything else.
+bool ParseRendererChoice(std::string_view text, RendererChoice& out);
+
 struct WindowOptions {
   std::string title = "Porcelain";
   int width = 1280;  ///< client size in screen coordinates when windowed
@@ -22,7 +33,7 @@ struct WindowOptions {
   bool fullscreen = false;  ///< borderless fullscreen at the desktop's size
   bool vsync = true;
   bool resizable = true;
-  bool software = false;  ///< force SDL's software renderer (what runs under Xvfb anyway)
+  RendererChoice renderer = RendererChoice::Auto;
   std::string icon;  ///< asset key of the window's icon (SVG or PNG); empty for the system's default
 };
 
@@ -39,6 +50,11 @@ class Window {
   /// Whether SDL's video driver draws nowhere (its offscreen or dummy driver, which it falls back to when
   /// there is no display) without the user having asked for it by name in SDL_VIDEODRIVER.
   static bool IsWindowless(const char* current_driver, const char* asked_driver);
+  /// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the CPU.
+  static bool IsSoftwareRasteriser(std::string_view gl_renderer);
+  /// The GL_RENDERER string of the OpenGL this display gives, read through a hidden window; empty when
+  /// there is no OpenGL. Needs SDL video started.
+  static std::string ProbeOpenGl();
   /// Destroys the renderer and the window. The render system must already be gone.
   void Close();
   bool isOpen() const { return window_ != nullptr; }
@@ -67,6 +83,10 @@ class Window {
   /// Sleeps until the next frame is due at Time::targetFrameRate(); 0 or less means vsync paces the frames
   /// (no sleep) or, with vsync off, 60 frames per second. Call once per frame, after presenting.
   void WaitForNextFrame();
+  /// Whether SDL's software renderer draws (chosen, asked for, or the only one that could be made).
+  bool software() const { return software_; }
+  /// Why this renderer draws, as the log says it ("a graphics card", "asked for", ...).
+  const std::string& rendererReason() const { return reason_; }
 
   SDL_Window* sdl() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -86,7 +106,8 @@ class Window {
   bool video_started_ = false;
   bool software_ = false;
   std::string error_;
-  uint64_t next_frame_ = 0;
+  std::string reason_;
+  FramePacer pacer_;
 };
 
 }  // namespace engine

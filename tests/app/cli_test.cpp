@@ -91,6 +91,7 @@ TEST_F(CliTest, ABadCommandLineSaysWhatIsWrongAndExitsTwo) {
       {"--platform psp", "--platform is one of windows, android, ios, mac"},
       {"--wat", "unknown option \"--wat\""},
       {"--screenshot x.png", "--screenshot needs --frames N"},
+      {"--renderer opengl", "--renderer is one of auto, software, accelerated"},
   };
   for (const Case& c : cases) {
     const Outcome r = Porcelain(c.args, pref);

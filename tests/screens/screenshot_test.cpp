@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -84,15 +85,30 @@ class GalleryScreenshot : public ::testing::Test {
     (void)shot;
     return without_effects_;
   }
+  // The same scene as WithEffects, each renderer asked for by name.
+  static const ScreenPicture& Through(const std::string& renderer) {
+    ScreenPicture& picture = renderer == "software" ? software_ : accelerated_;
+    std::string& error = renderer == "software" ? software_error_ : accelerated_error_;
+    static bool shot[2] = {false, false};
+    if (!shot[renderer == "software"]) {
+      shot[renderer == "software"] = true;
+      Shoot("gallery", picture, error, renderer);
+    }
+    return picture;
+  }
 
-  // Renders a gallery scene in a real window on a 1280x720 Xvfb screen and reads the picture back.
-  static void Shoot(const std::string& scene, ScreenPicture& picture, std::string& error) {
+  // Renders a gallery scene in a real window on a 1280x720 Xvfb screen and reads the picture back; with
+  // renderer, through the renderer of that name (PORCELAIN_RENDERER). The program's output is kept in
+  // outputs_ under the picture's name.
+  static void Shoot(const std::string& scene, ScreenPicture& picture, std::string& error,
+                    const std::string& renderer = "") {
     const std::string program = std::string(PORCELAIN_BINARY_DIR) + "/porcelain";
     if (::access(program.c_str(), X_OK) != 0) {
       error = "the program " + program + " is not built";
       return;
     }
-    const std::string png = dir_ + "/" + scene + ".png";
+    const std::string name = scene + (renderer.empty() ? "" : "-" + renderer);
+    const std::string png = dir_ + "/" + name + ".png";
     const std::string screen = "-screen 0 " + std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
     // -a looks for a free display from -n upwards; starting from one of our own keeps two screen tests that
     // ctest runs at once from racing for the same display.
@@ -106,8 +122,10 @@ class GalleryScreenshot : public ::testing::Test {
     // engine code under the leak checker, so only here is it off. Every other sanitizer check stays on.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asan_options = (asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
-    const std::vector<std::string> env = {"XDG_DATA_HOME=" + dir_ + "/xdg", "ASAN_OPTIONS=" + asan_options};
-    const screens::RunResult run = screens::RunProgram(argv, env, dir_ + "/" + scene + ".log");
+    std::vector<std::string> env = {"XDG_DATA_HOME=" + dir_ + "/xdg", "ASAN_OPTIONS=" + asan_options};
+    env.push_back("PORCELAIN_RENDERER=" + (renderer.empty() ? std::string("auto") : renderer));
+    const screens::RunResult run = screens::RunProgram(argv, env, dir_ + "/" + name + ".log");
+    outputs_[name] = run.output;
     if (run.exit_code != 0) {
       error = "porcelain exited with " + std::to_string(run.exit_code) + ":\n" + run.output;
       return;
@@ -116,13 +134,24 @@ class GalleryScreenshot : public ::testing::Test {
   }
 
   static std::string xvfb_, dir_;
-  static ScreenPicture with_effects_, without_effects_;
-  static std::string with_effects_error_, without_effects_error_;
+  static ScreenPicture with_effects_, without_effects_, software_, accelerated_;
+  static std::string with_effects_error_, without_effects_error_, software_error_, accelerated_error_;
+  static std::map<std::string, std::string> outputs_;
 };
 
 std::string GalleryScreenshot::xvfb_, GalleryScreenshot::dir_;
-ScreenPicture GalleryScreenshot::with_effects_, GalleryScreenshot::without_effects_;
-std::string GalleryScreenshot::with_effects_error_, GalleryScreenshot::without_effects_error_;
+ScreenPicture GalleryScreenshot::with_effects_, GalleryScreenshot::without_effects_, GalleryScreenshot::software_,
+    GalleryScreenshot::accelerated_;
+std::string GalleryScreenshot::with_effects_error_, GalleryScreenshot::without_effects_error_,
+    GalleryScreenshot::software_error_, GalleryScreenshot::accelerated_error_;
+std::map<std::string, std::string> GalleryScreenshot::outputs_;
+
+// The line the program logs about its renderer, or "" when it wrote none.
+std::string RendererLine(const std::string& output) {
+  const size_t at = output.find("renderer: ");
+  if (at == std::string::npos) return "";
+  return output.substr(at, output.find('\n', at) - at);
+}
 
 TEST_F(GalleryScreenshot, ShowsTheLitRoomTheMaskTheInterfaceAndTheTexts) {
   SCOPED_TRACE("pictures in " + dir_);
@@ -186,6 +215,40 @@ TEST_F(GalleryScreenshot, PostProcessingDarkensTheEdgesAndLeavesTheInterfaceAlon
   // Post-processing acts on the world only: the interface's wood is the same in both.
   const RegionStats wood_on = on.Region(kPanelWood), wood_off = off.Region(kPanelWood);
   EXPECT_NEAR(wood_on.lum, wood_off.lum, 1.5) << Describe(wood_on) << " vs " << Describe(wood_off);
+}
+
+}  // namespace
+
+namespace {
+
+// Under Xvfb the only OpenGL is a CPU rasteriser (or none): left to itself the program picks SDL's software
+// renderer, and each renderer asked for by name draws the same room.
+TEST_F(GalleryScreenshot, PicksTheSoftwareRendererOnACpuRasteriserAndBothRenderersDrawTheSameRoom) {
+  SCOPED_TRACE("pictures in " + dir_);
+  const ScreenPicture& chosen = WithEffects();
+  ASSERT_TRUE(with_effects_error_.empty()) << with_effects_error_;
+  const std::string chosen_line = RendererLine(outputs_["gallery"]);
+  EXPECT_EQ(chosen_line.rfind("renderer: software (", 0), 0u) << outputs_["gallery"];
+
+  const ScreenPicture& software = Through("software");
+  ASSERT_TRUE(software_error_.empty()) << software_error_;
+  EXPECT_NE(RendererLine(outputs_["gallery-software"]).find("renderer: software (asked for)"), std::string::npos)
+      << outputs_["gallery-software"];
+  const ScreenPicture& accelerated = Through("accelerated");
+  ASSERT_TRUE(accelerated_error_.empty()) << accelerated_error_;
+  const std::string accelerated_line = RendererLine(outputs_["gallery-accelerated"]);
+  if (accelerated_line.find("(asked for)") == std::string::npos)
+    GTEST_SKIP() << "this display has no accelerated renderer to compare: " << accelerated_line;
+  EXPECT_EQ(accelerated_line.find("renderer: software"), std::string::npos) << accelerated_line;
+
+  // The regions the other tests look at come out alike: the accelerated renderer filters where the
+  // software one copies pixels, draws its world at full resolution, and the grain differs frame to frame.
+  for (const RefRect& r : {kPanelWood, kSconceWall, kDarkFloor, kInsideOval, kBesideOval, kPrompt, kMiddle}) {
+    const RegionStats a = accelerated.Region(r), s = software.Region(r), c = chosen.Region(r);
+    EXPECT_NEAR(a.lum, s.lum, 10 + 0.12 * s.lum) << Describe(a) << " vs " << Describe(s);
+    EXPECT_NEAR(a.r - a.b, s.r - s.b, 14) << "same hue: " << Describe(a) << " vs " << Describe(s);
+    EXPECT_NEAR(c.lum, s.lum, 3 + 0.05 * s.lum) << "auto is the software renderer: " << Describe(c);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/nrbf/ClassRecord.h"
 #include "engine/nrbf/Reader.h"
+#include "engine/nrbf/ShapeReader.h"
 #include "engine/nrbf/Writer.h"
 
 #ifndef PORCELAIN_LIBRARY_NAME
@@ -60,6 +61,25 @@ bool TakeArray(engine::nrbf::ClassRecord& record, const char* name, std::vector<
   return false;
 }
 
+// The record's shape, every member empty, for EncodeGameData to fill.
+engine::nrbf::ClassRecord EmptyRecord() {
+  engine::nrbf::ClassRecord r;
+  r.name = kClassName;
+  r.members.resize(8);
+  const char* names[8] = {"events_done", "index_room", "pos", "look_dir", "events_value", "item_index", "playTime",
+                          "postprocess"};
+  for (int i = 0; i < 8; ++i) r.members[static_cast<size_t>(i)].name = names[i];
+  r.members[0].value.emplace<std::vector<bool>>();
+  r.members[1].value.emplace<std::int32_t>(0);
+  r.members[2].value.emplace<std::int32_t>(0);
+  r.members[3].value.emplace<std::vector<float>>();
+  r.members[4].value.emplace<std::vector<std::int32_t>>();
+  r.members[5].value.emplace<std::vector<std::int32_t>>();
+  r.members[6].value.emplace<std::vector<std::int32_t>>();
+  r.members[7].value.emplace<bool>(false);
+  return r;
+}
+
 }  // namespace
 
 void SetLibraryShortName(std::string short_name) {
@@ -71,24 +91,53 @@ const std::string& LibraryShortName() { return ShortName(); }
 std::string LibraryDisplayName() { return ShortName() + kLibrarySuffix; }
 
 EncodedGameData EncodeGameData(const GameData& data) {
-  engine::nrbf::ClassRecord record;
-  record.name = kClassName;
-  record.library_name = LibraryDisplayName();
-  record.members.reserve(8);
-  record.members.push_back({"events_done", data.events_done});
-  record.members.push_back({"index_room", data.index_room});
-  record.members.push_back({"pos", data.pos});
-  record.members.push_back({"look_dir", data.look_dir});
-  record.members.push_back({"events_value", data.events_value});
-  record.members.push_back({"item_index", data.item_index});
-  record.members.push_back({"playTime", data.playTime});
-  record.members.push_back({"postprocess", data.postprocess});
+  // The record is built once per thread and its members reassigned in place: a save then allocates only
+  // the bytes it returns (saves happen on every room entry, and the codec is measured against the
+  // runtime the format comes from).
+  thread_local engine::nrbf::ClassRecord record = EmptyRecord();
+  thread_local std::string short_name_used;
+  if (record.library_name.empty() || short_name_used != ShortName()) {
+    short_name_used = ShortName();
+    record.library_name = LibraryDisplayName();
+  }
+  auto& m = record.members;
+  std::get<std::vector<bool>>(m[0].value) = data.events_done;
+  m[1].value = data.index_room;
+  m[2].value = data.pos;
+  std::get<std::vector<float>>(m[3].value) = data.look_dir;
+  std::get<std::vector<std::int32_t>>(m[4].value) = data.events_value;
+  std::get<std::vector<std::int32_t>>(m[5].value) = data.item_index;
+  std::get<std::vector<std::int32_t>>(m[6].value) = data.playTime;
+  m[7].value = data.postprocess;
   engine::nrbf::WriteResult written = engine::nrbf::Write(record);
   return EncodedGameData{std::move(written.bytes), std::move(written.error)};
 }
 
 DecodedGameData DecodeGameData(std::span<const std::uint8_t> bytes) {
   DecodedGameData result;
+  // The layout every save of ours (and of .NET) has, read without building a record; any other layout,
+  // or any fault, goes through the general reader, which accepts exactly the same streams.
+  using engine::nrbf::MemberShape;
+  using engine::nrbf::PrimitiveType;
+  static constexpr MemberShape kShape[8] = {
+      {"events_done", PrimitiveType::Boolean, true}, {"index_room", PrimitiveType::Int32, false},
+      {"pos", PrimitiveType::Int32, false},          {"look_dir", PrimitiveType::Single, true},
+      {"events_value", PrimitiveType::Int32, true},  {"item_index", PrimitiveType::Int32, true},
+      {"playTime", PrimitiveType::Int32, true},      {"postprocess", PrimitiveType::Boolean, false}};
+  engine::nrbf::Value values[8];
+  std::string_view library;
+  if (engine::nrbf::ReadShape(bytes, kClassName, kShape, values, library)) {
+    GameData& data = result.data.emplace();
+    data.events_done = std::move(std::get<std::vector<bool>>(values[0]));
+    data.index_room = std::get<std::int32_t>(values[1]);
+    data.pos = std::get<std::int32_t>(values[2]);
+    data.look_dir = std::move(std::get<std::vector<float>>(values[3]));
+    data.events_value = std::move(std::get<std::vector<std::int32_t>>(values[4]));
+    data.item_index = std::move(std::get<std::vector<std::int32_t>>(values[5]));
+    data.playTime = std::move(std::get<std::vector<std::int32_t>>(values[6]));
+    data.postprocess = std::get<bool>(values[7]);
+    return result;
+  }
   engine::nrbf::ReadResult read = engine::nrbf::Read(bytes);
   if (!read.root) {
     result.error = std::move(read.error);

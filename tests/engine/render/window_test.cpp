@@ -76,13 +76,59 @@ TEST_F(WindowTest, WithNoDisplaySdlsFallbackThatDrawsNowhereIsRefused) {
   EXPECT_FALSE(w.isOpen());
 }
 
+TEST(RendererChoiceTest, ACpuRasteriserIsToldFromAGraphicsCardAndTheWordsAreParsed) {
+  struct Case {
+    const char* gl_renderer;
+    bool on_cpu;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa X11 swrast", true},
+      {"Software Rasterizer", true},
+      {"SwiftShader Device (Subzero)", true},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Window::IsSoftwareRasteriser(c.gl_renderer), c.on_cpu) << c.gl_renderer;
+
+  RendererChoice choice = RendererChoice::Auto;
+  EXPECT_TRUE(ParseRendererChoice("software", choice));
+  EXPECT_EQ(choice, RendererChoice::Software);
+  EXPECT_TRUE(ParseRendererChoice("accelerated", choice));
+  EXPECT_EQ(choice, RendererChoice::Accelerated);
+  EXPECT_TRUE(ParseRendererChoice("auto", choice));
+  EXPECT_EQ(choice, RendererChoice::Auto);
+  EXPECT_FALSE(ParseRendererChoice("opengl", choice));
+  EXPECT_FALSE(ParseRendererChoice("", choice));
+  EXPECT_EQ(choice, RendererChoice::Auto) << "a word it does not know changes nothing";
+}
+
+TEST_F(WindowTest, WithNoAcceleratedRendererTheSoftwareOneDrawsAndTheLogSaysWhy) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Log::SetCapture(50);
+  for (RendererChoice asked : {RendererChoice::Auto, RendererChoice::Accelerated}) {
+    Window w;
+    WindowOptions o;
+    o.renderer = asked;
+    ASSERT_TRUE(w.Open(o)) << w.lastError();
+    EXPECT_TRUE(w.software()) << "SDL's dummy display has no accelerated renderer";
+    EXPECT_NE(w.rendererReason().find("no accelerated renderer"), std::string::npos) << w.rendererReason();
+    EXPECT_NE(Log::Captured().find("renderer: software (no accelerated renderer"), std::string::npos)
+        << Log::Captured();
+    Log::ClearCaptured();
+  }
+}
+
 TEST_F(WindowTest, OpensDrawsTogglesFullscreenAndMapsTheMouse) {
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   Window w;
   WindowOptions o;
   o.width = 640;
   o.height = 480;  // 4:3: the picture is letterboxed
-  o.software = true;
+  o.renderer = RendererChoice::Software;
   ASSERT_TRUE(w.Open(o)) << w.lastError();
   ASSERT_NE(w.renderer(), nullptr);
   EXPECT_EQ(w.Letterbox(), (Rect{0, 60, 640, 360}));
@@ -119,7 +165,7 @@ TEST_F(WindowTest, AnIconThatCannotBeShownIsOneWarningAndTheWindowOpensAnyway) {
   Paths::SetAssetsDir(PORCELAIN_SOURCE_DIR "/assets");
   Window w;
   WindowOptions o;
-  o.software = true;
+  o.renderer = RendererChoice::Software;
   o.icon = "sprites/app/no_such_icon.svg";
   ASSERT_TRUE(w.Open(o)) << w.lastError();
   EXPECT_NE(Log::Captured().find("the window icon sprites/app/no_such_icon.svg cannot be shown"), std::string::npos)
@@ -133,7 +179,7 @@ TEST_F(WindowTest, ARememberedSizeFromALargerScreenStillFitsAndIsWhatFullscreenR
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   Window w;
   WindowOptions o;
-  o.software = true;
+  o.renderer = RendererChoice::Software;
   o.width = 100000;
   o.height = 100000;
   ASSERT_TRUE(w.Open(o)) << w.lastError();
