@@ -3,7 +3,8 @@
 /// interface (and, with a window, rendering last).
 namespace engine {
 
-/// Input, physics, animation, interface and the virtual audio backend: no window, no sound device.
+/// Input, replies from worker threads, physics, animation, interface and the virtual audio backend: no
+/// window, no sound device.
 void InstallHeadlessSystems();
 /// Removes every installed service (tests).
 void RemoveSystems();

@@ -478,6 +478,8 @@ bool World::LoadSceneNow(const std::string& path, int build_index) {
   ProcessDestroyQueue();
   active_->buildIndex = build_index;
   active_->path = path;
+  static uint64_t load_serial = 0;
+  active_->loadSerial = ++load_serial;
   const SceneEntry* e = build_index >= 0 ? FindBuildEntry(build_index) : nullptr;
   active_->name = e && !e->name.empty() ? e->name : path;
   std::vector<Ref<GameObject>> roots;

@@ -10,6 +10,8 @@
 #include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SO_Item.h"
+#include "game/online/PlayGames_Manager.h"
+#include "game/online/ServicesSettings.h"
 
 namespace game {
 namespace {
@@ -70,13 +72,48 @@ engine::LintLimits GameLintLimits(std::vector<std::string>& errors) {
     for (const Sound_back& e : am->background_sounds) labels.music.push_back(e.name);
     CheckProgressLabels(start->path, labels, errors);
   }
+  // An achievement the platform does not know can never be reported.
+  if (const PlayGames_Manager* pg = FindInStaging<PlayGames_Manager>()) {
+    ServicesSettings settings;
+    std::vector<std::string> ignored;  // the settings' own errors are reported once, with the other checks
+    ServicesSettings::Load(ServicesSettings::DefaultPath(), settings, ignored);
+    auto known = [&](const std::string& id) {
+      for (const auto& a : settings.achievements)
+        if (a.id == id) return true;
+      return false;
+    };
+    for (size_t i = 0; i < pg->logros.size(); ++i)
+      if (!known(pg->logros[i].id))
+        errors.push_back(start->path + ": PlayGames_Manager/logros/" + std::to_string(i) + ": \"" + pg->logros[i].id +
+                         "\" is not an achievement of settings/services.json");
+    if (!known(pg->achievement_siblings))
+      errors.push_back(start->path + ": PlayGames_Manager/achievement_siblings: \"" + pg->achievement_siblings +
+                       "\" is not an achievement of settings/services.json");
+  }
   DropStaging();
   return lim;
 }
 
+namespace {
+
+// The two achievements the game's configuration names must be there for the platform to know them.
+void CheckServicesSettings(std::vector<std::string>& errors) {
+  ServicesSettings settings;
+  const std::string path = ServicesSettings::DefaultPath();
+  if (!ServicesSettings::Load(path, settings, errors)) return;
+  for (const char* key : {"achievement_welcome_to_the_mansion", "achievement_siblings"}) {
+    bool found = false;
+    for (const auto& a : settings.achievements) found = found || a.key == key;
+    if (!found) errors.push_back(path + ": /achievements: no entry has the key \"" + key + "\"");
+  }
+}
+
+}  // namespace
+
 void GameLintExtra(const std::vector<engine::IndexUse>& uses, std::vector<std::string>& errors) {
   ItemCatalogue::All(&errors);
   engine::Settings::LoadLinks(errors);
+  CheckServicesSettings(errors);
 
   CheckRoomPools(uses, errors);
   CheckSpareFlags(uses, errors);

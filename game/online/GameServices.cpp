@@ -22,11 +22,31 @@ class OfflineClient final : public GameServicesClient {
   }
   void ShowAchievementsUI() override {}
   void EnableDebugLog() override {}
+  void LoadAchievements(std::function<void(bool, const std::vector<AchievementEntry>&)> reply) override {
+    if (reply) reply(false, {});
+  }
+  void OpenSavedGame(const std::string&,
+                     std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)> reply) override {
+    if (reply) reply(SavedGameRequestStatus::AuthenticationError, {});
+  }
+  void CommitSavedGame(const SavedGameMetadata&, const std::string&,
+                       std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)> reply) override {
+    if (reply) reply(SavedGameRequestStatus::AuthenticationError, {});
+  }
+  void ReadSavedGame(const SavedGameMetadata&,
+                     std::function<void(SavedGameRequestStatus, const std::string&)> reply) override {
+    if (reply) reply(SavedGameRequestStatus::AuthenticationError, {});
+  }
 };
 
 std::unique_ptr<GameServicesClient>& Slot() {
   static std::unique_ptr<GameServicesClient> client = std::make_unique<OfflineClient>();
   return client;
+}
+
+ServicesScreens*& Screens() {
+  static ServicesScreens* screens = nullptr;
+  return screens;
 }
 
 }  // namespace
@@ -36,5 +56,8 @@ GameServicesClient& GameServices() { return *Slot(); }
 void SetGameServices(std::unique_ptr<GameServicesClient> client) {
   Slot() = client ? std::move(client) : std::make_unique<OfflineClient>();
 }
+
+ServicesScreens* CurrentServicesScreens() { return Screens(); }
+void SetServicesScreens(ServicesScreens* screens) { Screens() = screens; }
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #pragma once
-/// Sign-in, achievements (and, later, the cloud save) on the phone's game-services platform. On every
-/// platform value but android each operation returns at once without doing anything. Lives for the
-/// whole run; a second copy destroys its own object.
+/// Sign-in, achievements and the cloud save on the phone's game-services platform. On every platform
+/// value but android each operation returns at once without doing anything. Lives for the whole run; a
+/// second copy destroys its own object. Replies come later, in the frame; a handler touches the game's
+/// state only there.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/online/GameServices.h"
 
 namespace engine {
 class Text;
@@ -27,6 +30,9 @@ class PlayGames_Manager : public engine::Component {
   engine::Ref<engine::Text> debug_text;
   /// The identifier of the fixed achievement `achievement_siblings` (a configuration value).
   std::string achievement_siblings;
+  /// The direction of the cloud operation waiting for its slot: true stores, false fetches.
+  bool is_saving = false;
+  std::string SAVE_NAME = "savegames";
 
   void Awake() override;
   void Start() override;
@@ -42,13 +48,29 @@ class PlayGames_Manager : public engine::Component {
   void AchievementComepleted();
   void ShowAchievementUI();
 
+  // ---- the cloud save
+  void OpenSaveToCloud(bool saving);
+  void SavedGameOpen(SavedGameRequestStatus status, const SavedGameMetadata& metadata);
+  /// The cloud text of the game manager's state (status "Data Loaded").
+  std::string GetDataToStore();
+  void SaveUpdate(SavedGameRequestStatus status, const SavedGameMetadata& metadata);
+  void ReadDataFromCloud(SavedGameRequestStatus status, const std::string& data);
+  /// Applies a cloud text to the game manager's state and saves it; a text that is not a valid cloud
+  /// text of this game is refused whole (one line in the log) and changes nothing.
+  void LoadDataFromCloud(const std::string& savedata);
+  static int GetIntBool(bool a) { return a ? 1 : 0; }
+  static bool GetBoolInt(int a) { return a == 1; }
+
+  /// Writes a status message on the registered status line (kept in status() when there is none).
+  void SetStatus(const std::string& s);
   /// The last status message (also when no status line is registered).
   const std::string& status() const { return status_; }
 
  private:
   bool OnAndroid() const;
-  void Status(const std::string& s);
   std::string status_;
+  /// The scene a fetch was asked from: its reply is applied only while that scene still runs.
+  uint64_t fetch_scene_ = 0;
 };
 
 /// Reports the first achievement when its scene starts (android only).

@@ -32,6 +32,21 @@ struct FakeServices : GameServicesClient {
   }
   void ShowAchievementsUI() override { ++shown; }
   void EnableDebugLog() override {}
+  void LoadAchievements(std::function<void(bool, const std::vector<AchievementEntry>&)> reply) override {
+    reply(false, {});
+  }
+  void OpenSavedGame(const std::string&,
+                     std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)> reply) override {
+    reply(SavedGameRequestStatus::InternalError, {});
+  }
+  void CommitSavedGame(const SavedGameMetadata&, const std::string&,
+                       std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)> reply) override {
+    reply(SavedGameRequestStatus::InternalError, {});
+  }
+  void ReadSavedGame(const SavedGameMetadata&,
+                     std::function<void(SavedGameRequestStatus, const std::string&)> reply) override {
+    reply(SavedGameRequestStatus::InternalError, {});
+  }
 };
 
 class PlayGamesTest : public GameTestBase {
