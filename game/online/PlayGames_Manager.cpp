@@ -210,6 +210,7 @@ void PlayGames_Manager::LoadDataFromCloud(const std::string& savedata) {
   // leave items the fetched progress has not reached.
   gm.player_items.clear();
   for (int32_t n : s->items) gm.player_items.push_back(gm.all_items[static_cast<size_t>(n)]);
+  // Only Spanish has a message of its own; Italian players read the English one.
   if (debug_text.get()) SetStatus(gm.language_ == Language::spanish ? "¡Datos cargados correctamente!" : "Data Loaded!");
   gm.SaveData();
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/InLanguage.h"
 
 namespace game {
 
@@ -39,19 +40,14 @@ PORCELAIN_COMPONENT(ServicesOverlay) {
 
 namespace {
 
-size_t LanguageIndex() {
+// The overlay can be up before the game manager exists (never in play, but it must not throw then).
+Language CurrentLanguage() {
   const GameManager* gm = GameManager::instance.get();
-  if (!gm) return 1;
-  switch (gm->language_) {
-    case Language::spanish: return 0;
-    case Language::italian: return 2;
-    default: return 1;
-  }
+  return gm ? gm->language_ : Language::english;
 }
 
 const std::string& Pick(const std::string& es, const std::string& en, const std::string& it) {
-  const size_t i = LanguageIndex();
-  return i == 0 ? es : i == 2 ? it : en;
+  return InLanguage(CurrentLanguage(), es, en, it);
 }
 
 }  // namespace
@@ -116,13 +112,12 @@ void ServicesOverlay::Decline() {
 
 void ServicesOverlay::ShowAchievements(const std::vector<AchievementEntry>& achievements) {
   if (!achievements_panel) return;
-  const size_t lang = LanguageIndex();
   const std::string& unlocked = Pick(unlocked_phrase, unlocked_phrase_english, unlocked_phrase_italian);
   const std::string& locked = Pick(locked_phrase, locked_phrase_english, locked_phrase_italian);
   std::string list;
   for (const AchievementEntry& a : achievements) {
     if (!list.empty()) list += '\n';
-    list += a.name[lang] + "  " + (a.unlocked ? unlocked : locked);
+    list += Pick(a.name[0], a.name[1], a.name[2]) + "  " + (a.unlocked ? unlocked : locked);
   }
   if (engine::Text* t = achievements_text.get()) t->SetText(list);
   Open(achievements_panel.get(), achievements_selected.get());
