@@ -59,6 +59,9 @@ class UI_Level : public engine::Component {
   void WriteSentences(const std::vector<std::string>& current_list, float time_per_sentence,
                       const engine::EventHook& evento);
   void DisableTextBox();
+  /// As DisableTextBox, but the real second starts once the typing in progress has ended, so a remark shown
+  /// in passing (an item picked up) is read to its end.
+  void DisableTextBoxAfterTyping();
   void TypingSound();
   void CallActionButtonSound();
 

@@ -61,6 +61,12 @@ engine::Routine HideBoxAfterRealSecond(UI_Level* ui) {
   ShowBox(*ui, false);
 }
 
+engine::Routine HideBoxAfterTypingAndRealSecond(UI_Level* ui) {
+  while (ui->is_writing) co_await engine::WaitForFixedUpdate();
+  co_await engine::WaitForSecondsRealtime(kDisableBoxSeconds);
+  ShowBox(*ui, false);
+}
+
 // The end of a text lets go of the text box's own hold and of the room's switch, as it always has; a hold
 // of the inventory is the inventory's to let go.
 void ReleaseTextHold() {
@@ -173,6 +179,14 @@ void UI_Level::DisableTextBox() {
     return;
   }
   StartRoutine(HideBoxAfterRealSecond(this));
+}
+
+void UI_Level::DisableTextBoxAfterTyping() {
+  if (!isActiveAndEnabled()) {
+    ShowBox(*this, false);
+    return;
+  }
+  StartRoutine(HideBoxAfterTypingAndRealSecond(this));
 }
 
 void UI_Level::OnDestroy() {

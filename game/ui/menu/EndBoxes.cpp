@@ -12,6 +12,8 @@ PORCELAIN_COMPONENT(EndBoxes) {
   t.Field("xbox", &EndBoxes::xbox);
   t.Field("Yes", &EndBoxes::Yes);
   t.Field("No", &EndBoxes::No);
+  t.Method("CallYes", &EndBoxes::CallYes);
+  t.Method("CallNo", &EndBoxes::CallNo);
 }
 
 namespace {

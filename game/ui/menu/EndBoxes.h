@@ -18,6 +18,9 @@ class EndBoxes : public engine::Component {
 
   /// android, ios: shows end1 and end2 and clears paused; windows and mac: shows xbox and clears paused.
   void Start() override;
+  /// The answer controls (the touch buttons, the prompt's buttons) call these; each runs its hook.
+  void CallYes() { Yes.Invoke(); }
+  void CallNo() { No.Invoke(); }
 };
 
 }  // namespace game

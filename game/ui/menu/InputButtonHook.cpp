@@ -12,7 +12,7 @@ PORCELAIN_COMPONENT(InputButtonHook) {
   t.Field("onPressed", &InputButtonHook::onPressed);
 }
 
-void InputButtonHook::Start() { armed_at_ = engine::Time::realtimeSinceStartup() + arm_after; }
+void InputButtonHook::OnEnable() { armed_at_ = engine::Time::realtimeSinceStartup() + arm_after; }
 
 void InputButtonHook::Update() {
   if (engine::Time::realtimeSinceStartup() < armed_at_) return;
