@@ -6,6 +6,8 @@
 #include "engine/data/Reflect.h"
 #include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
+#include "game/core/InLanguage.h"
+#include "game/core/Progress.h"
 #include "game/core/SO_Item.h"
 #include "game/player/Player.h"
 #include "game/ui/UI_Level.h"
@@ -26,12 +28,6 @@ PORCELAIN_COMPONENT_BASE(Area3Events, AreaEvent) {
   t.Method("Des", &Area3Events::Des);
 }
 
-namespace {
-
-constexpr int kSoundItem = 13;
-
-}  // namespace
-
 void Area3Events::Awake() {
   if (GM().Flag(event_index)) gameObject()->SetActive(false);
 }
@@ -49,7 +45,7 @@ void Area3Events::ShowText() {
     return;
   }
   box->SetActive(true);
-  u->WriteText(PickLanguage(phrase, phrase_english, phrase_ita));
+  u->WriteText(InLanguage(phrase, phrase_english, phrase_ita));
 }
 
 void Area3Events::AddItem() {
@@ -59,7 +55,7 @@ void Area3Events::AddItem() {
     engine::Log::Error("Area3Events on '" + gameObject()->name() + "': no item (it_) to give");
     return;
   }
-  PlaySfx(kSoundItem);
+  PlaySfx(Sfx::item);
   gm.player_items.push_back(it_);
   gm.SetFlag(event_index, true);
   ShowText();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
 #include "game/core/GameManager.h"
+#include "game/core/InLanguage.h"
 #include "game/ui/UI_Level.h"
 
 namespace game {
@@ -19,19 +20,6 @@ PORCELAIN_COMPONENT_BASE(Area15Events, AreaEvent) {
   t.Method("HideText", &Area15Events::HideText);
   engine::IndexArg(t.Method("ChangeScene", &Area15Events::ChangeScene), "scene");
 }
-
-namespace {
-
-const std::vector<std::string>* PagesFor(Language l, const Area15Events& e) {
-  switch (l) {
-    case Language::spanish: return &e.phrase;
-    case Language::english: return &e.phrase_english;
-    case Language::italian: return &e.phrase_ita;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void Area15Events::ShowText() {
   if (!activable) return;
@@ -49,13 +37,13 @@ void Area15Events::ShowText() {
   const int n = static_cast<int>(phrase.size());
   if (current_text < n) {
     box->SetActive(true);
-    const std::vector<std::string>* pages = PagesFor(GM().language_, *this);
-    if (!u->is_writing && pages) {
-      if (current_text >= 0 && static_cast<size_t>(current_text) < pages->size()) {
-        u->WriteText((*pages)[static_cast<size_t>(current_text)]);
+    const std::vector<std::string>& pages = InLanguage(phrase, phrase_english, phrase_ita);
+    if (!u->is_writing) {
+      if (current_text >= 0 && static_cast<size_t>(current_text) < pages.size()) {
+        u->WriteText(pages[static_cast<size_t>(current_text)]);
       } else {
         engine::Log::Error("Area15Events on '" + gameObject()->name() + "': no page " + std::to_string(current_text + 1) +
-                           " in the player's language (" + std::to_string(pages->size()) + " of " +
+                           " in the player's language (" + std::to_string(pages.size()) + " of " +
                            std::to_string(n) + ")");
       }
     }

@@ -14,6 +14,8 @@
 #include "engine/ui/Utf8.h"
 #include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
+#include "game/core/InLanguage.h"
+#include "game/core/Progress.h"
 #include "game/player/Player.h"
 
 namespace game {
@@ -52,9 +54,6 @@ PORCELAIN_COMPONENT(CinematicUi) {
 
 namespace {
 
-constexpr int kSoundTyping = 4;
-constexpr int kFlagGoodEnding = 55;
-constexpr int kFlagBadEnding = 56;
 // Long enough for the smoke to start closing over the page before the next scene replaces it.
 constexpr double kSmokeLeadSeconds = 0.1;
 
@@ -74,11 +73,7 @@ void CinematicUi::Start() {
   if (use_background_sound) {
     if (Audio_manager* audio = Audio()) audio->PlayBack(index_bc_sound);
   }
-  switch (gm.language_) {
-    case Language::italian: current_text = phrase_it; break;
-    case Language::english: current_text = phrase_eng; break;
-    case Language::spanish: current_text = phrase; break;
-  }
+  current_text = InLanguage(phrase, phrase_eng, phrase_it);
   TypePage();
 }
 
@@ -97,7 +92,7 @@ void CinematicUi::Update() {
 
 const engine::Sprite* CinematicUi::NextButtonPicture() const {
   const GameManager& gm = GM();
-  if (gm.plataforma == platform::windows) return gm.controllers_connected ? buttonXbox : keyboard;
+  if (IsDesktop(gm.plataforma)) return gm.controllers_connected ? buttonXbox : keyboard;
   return mobile;
 }
 
@@ -180,13 +175,13 @@ engine::Routine CinematicUi::ChangeSceneRoutine() {
 void CinematicUi::SetGoodEnding() {
   GameManager& gm = GM();
   gm.SaveData();
-  gm.SetFlag(kFlagGoodEnding, true);
+  gm.SetFlag(ProgressFlag::good_ending_reached, true);
 }
 
 void CinematicUi::SetBadEnding() {
   GameManager& gm = GM();
   gm.SaveData();
-  gm.SetFlag(kFlagBadEnding, true);
+  gm.SetFlag(ProgressFlag::bad_ending_reached, true);
 }
 
 void CinematicUi::TurnOffAlarm() {
@@ -196,7 +191,7 @@ void CinematicUi::TurnOffAlarm() {
 
 void CinematicUi::TypingSound() {
   Audio_manager* audio = Audio();
-  if (audio && !audio->IsPlaying(kSoundTyping)) audio->Play(kSoundTyping);
+  if (audio && !audio->IsPlaying(Sfx::typewriter)) audio->Play(Sfx::typewriter);
 }
 
 void CinematicUi::ReportShortList(const char* list, int page) {

@@ -44,9 +44,9 @@ class CinematicUi : public engine::Component {
   bool use_color = false;                 ///< type page i in col[i] instead of def_col
   std::vector<engine::Color> col;
   engine::EventHook onClose;
-  const engine::Sprite* buttonXbox = nullptr;  ///< next-button picture with a game controller
-  const engine::Sprite* keyboard = nullptr;    ///< with the keyboard
-  const engine::Sprite* mobile = nullptr;      ///< on touch screens
+  const engine::Sprite* buttonXbox = nullptr;  ///< next-button picture on desktop with a game controller
+  const engine::Sprite* keyboard = nullptr;    ///< on desktop without one
+  const engine::Sprite* mobile = nullptr;      ///< on the phones' touch screens
   bool use_background_sound = false;
   int index_bc_sound = 0;                      ///< music piece started on the first frame
 

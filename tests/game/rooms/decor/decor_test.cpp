@@ -21,14 +21,14 @@ TEST_F(DecorRoom, TouchingADecorationPlaysItsActionAndItsSoundOnlyWhenItHasOne) 
   SilenceEffects();
   StepFrames(2);  // her first physics step puts her in the doll's area
   EXPECT_TRUE(doll->IsInState("wobble"));
-  EXPECT_TRUE(Playing(35));
+  EXPECT_TRUE(Playing(Sfx::porcelain_creak));
   EXPECT_TRUE(silent->IsInState("rest"));
 
   SilenceEffects();
   gm->current_player->rb2d->SetPosition({8, 0});
   StepFrames(2);
   EXPECT_TRUE(silent->IsInState("wobble"));
-  EXPECT_FALSE(Playing(35)) << "a decoration without use_sound plays no effect";
+  EXPECT_FALSE(Playing(Sfx::porcelain_creak)) << "a decoration without use_sound plays no effect";
 }
 
 }  // namespace

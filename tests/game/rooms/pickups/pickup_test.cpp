@@ -17,7 +17,7 @@
 namespace game {
 namespace {
 
-constexpr int kFlagBow = 15;
+constexpr ProgressFlag kFlagBow = ProgressFlag::bow;
 constexpr int kItemBow = 3;
 
 class PickupRoom : public RoomTest {
@@ -47,7 +47,7 @@ TEST_F(PickupRoom, TheBowIsTakenOnceKeptInTheSaveAndAbsentOnReturn) {
   engine::Harness::PressButton("AButton");
   StepFrames(1);
   EXPECT_FALSE(bow->activeSelf()) << "a taken bow is no longer in the room";
-  EXPECT_TRUE(Playing(13));
+  EXPECT_TRUE(Playing(Sfx::item));
   EXPECT_TRUE(gm->Flag(kFlagBow));
   EXPECT_TRUE(Holds(*gm, kItemBow));
   EXPECT_EQ(gm->player_items.size(), 1u);
@@ -98,7 +98,7 @@ TEST_F(PickupRoom, ShowTextAloneShowsAndHidesTheRemarkAndNeverGivesTheItem) {
   EXPECT_EQ(Ui()->tmp_gui->text, "Red as the fever on Teo's cheeks.");
   lipstick->ShowText();
   EXPECT_FALSE(BoxShown());
-  EXPECT_FALSE(gm->Flag(12));
+  EXPECT_FALSE(gm->Flag(ProgressFlag::lipstick));
   EXPECT_TRUE(gm->player_items.empty());
   EXPECT_TRUE(Find("Lipstick")->activeSelf());
 }

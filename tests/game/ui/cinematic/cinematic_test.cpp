@@ -31,7 +31,7 @@ namespace game {
 namespace {
 
 constexpr const char* kRoom = PORCELAIN_FIXTURES_DIR "/game/cinematic/room.json";
-constexpr int kFlagIntroSeen = 1;
+constexpr ProgressFlag kFlagIntroSeen = ProgressFlag::introduction_seen;
 
 class CinematicTest : public MenuTest {
  protected:
@@ -96,7 +96,7 @@ TEST_F(CinematicTest, PagesTurnWithKeyboardControllerOrTouchAndTheButtonShowsThe
     // sequence's music plays.
     ASSERT_TRUE(cine->gameObject()->activeSelf());
     EXPECT_TRUE(gm->paused);
-    EXPECT_EQ(Audio()->GetAudioSource()->clip, Audio()->background_sounds.at(1).clip);
+    EXPECT_EQ(Audio()->GetAudioSource()->clip, Audio()->background_sounds.at(Index(Music::lullaby_in_the_walls)).clip);
     EXPECT_TRUE(cine->is_writing);
     EXPECT_FALSE(NextShown());
     EXPECT_EQ(cine->pic->sprite, cine->images[0]);
@@ -237,16 +237,19 @@ class EndingTest : public MenuTest {
 
 TEST_F(EndingTest, EachEndingReadsToItsFlagKeepsRoom19SavedAndRollsIntoTheCredits) {
   struct Case {
-    int scene, music, flag, other_flag;
+    int scene;
+    Music music;
+    ProgressFlag flag, other_flag;
   };
-  for (const Case& c : {Case{20, 16, 55, 56}, Case{21, 17, 56, 55}}) {
+  for (const Case& c : {Case{20, Music::morning, ProgressFlag::good_ending_reached, ProgressFlag::bad_ending_reached},
+                        Case{21, Music::glaze, ProgressFlag::bad_ending_reached, ProgressFlag::good_ending_reached}}) {
     SCOPED_TRACE(c.scene);
     Restart();
     OpenEnding(c.scene);
     if (HasFatalFailure()) return;
     EXPECT_EQ(Complaints(), "");
     EXPECT_TRUE(gm->paused);
-    EXPECT_EQ(Audio()->GetAudioSource()->clip, Audio()->background_sounds.at(static_cast<size_t>(c.music)).clip);
+    EXPECT_EQ(Audio()->GetAudioSource()->clip, Audio()->background_sounds.at(static_cast<size_t>(Index(c.music))).clip);
     auto* ending = Obj("Ending")->GetComponent<CinematicUi>();
     ASSERT_NE(ending, nullptr);
     ASSERT_EQ(ending->PageCount(), 3);
@@ -265,7 +268,7 @@ TEST_F(EndingTest, EachEndingReadsToItsFlagKeepsRoom19SavedAndRollsIntoTheCredit
     EXPECT_FALSE(gm->Flag(c.other_flag));
     const LoadResult saved = SaveSystem::LoadData();
     ASSERT_TRUE(saved.data);
-    EXPECT_TRUE(saved.data->events_done.at(static_cast<size_t>(c.flag)));
+    EXPECT_TRUE(saved.data->events_done.at(static_cast<size_t>(Index(c.flag))));
     EXPECT_EQ(saved.data->index_room, 19);
     EXPECT_FALSE(gm->paused);
     EXPECT_TRUE(engine::Harness::StepUntil([] { return engine::SceneManager::GetActiveScene().buildIndex == 22; }, 0.2));
