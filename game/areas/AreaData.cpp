@@ -1,5 +1,8 @@
 #include "game/areas/AreaData.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -103,14 +106,16 @@ void AreaData::InitPool() {
   for (const PoolObject& p : pool_objects) {
     if (pool_dictionary.count(p.index))
       throw std::runtime_error("pool " + std::to_string(p.index) + " is defined twice in this room");
-    auto& queue = pool_dictionary[p.index];
-    engine::GameObject* tmpl = p.obj.get();
-    if (!tmpl) continue;
-    for (int i = 0; i < p.size; ++i) {
-      engine::GameObject* copy = engine::Instantiate(*tmpl);
-      copy->SetActive(false);
-      queue.emplace_back(copy);
+    PoolRing::Copies copies;
+    if (engine::GameObject* tmpl = p.obj.get()) {
+      copies.reserve(static_cast<size_t>(std::max(p.size, 0)));
+      for (int i = 0; i < p.size; ++i) {
+        engine::GameObject* copy = engine::Instantiate(*tmpl);
+        copy->SetActive(false);
+        copies.emplace_back(copy);
+      }
     }
+    pool_dictionary.emplace(p.index, PoolRing(std::move(copies)));
   }
 }
 
@@ -122,19 +127,16 @@ engine::GameObject* AreaData::SpawnFromPool(int index, engine::Vector2 pos, floa
 
 engine::GameObject* AreaData::Spawn(int index, engine::Vector2 pos, const float* rotation_deg) {
   auto it = pool_dictionary.find(index);
-  if (it == pool_dictionary.end() || it->second.empty()) return nullptr;
-  // A ring: the object handed out is the one used longest ago, taken back even if it still shows.
-  auto& queue = it->second;
-  engine::Ref<engine::GameObject> ref = queue.front();
-  queue.pop_front();
-  if (engine::GameObject* obj = ref.get()) {
+  if (it == pool_dictionary.end()) return nullptr;
+  // The one used longest ago, taken back even if it still shows.
+  engine::GameObject* obj = it->second.Next();
+  if (obj) {
     if (obj->activeSelf()) obj->SetActive(false);  // so that activating it restarts what it shows
     obj->SetActive(true);
     obj->transform().SetPosition({pos.x, pos.y, 0});
     if (rotation_deg) obj->transform().SetRotation(*rotation_deg);
   }
-  queue.push_back(ref);
-  return ref.get();
+  return obj;
 }
 
 }  // namespace game

@@ -2,12 +2,12 @@
 /// The set-up of a room: on entry it places the player at the spawn point of the side she came from,
 /// hands her the room's joystick and camera, records and saves the room, applies the room's effects,
 /// fills the object pools and switches the music if the room has another piece.
-#include <deque>
 #include <map>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/areas/PoolRing.h"
 #include "game/core/Progress.h"
 
 namespace engine {
@@ -40,7 +40,7 @@ class AreaData : public engine::Component {
   engine::Ref<InvisibleTurn> quadtree;
   bool use_pools = false;
   std::vector<PoolObject> pool_objects;
-  std::map<int, std::deque<engine::Ref<engine::GameObject>>> pool_dictionary;
+  std::map<int, PoolRing> pool_dictionary;  ///< built by InitPool; spawning allocates nothing
   int index_sound = 0;
   bool setFootStepSFX = false;
   int index_footstep = Index(Sfx::steps_wood);

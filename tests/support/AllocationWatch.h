@@ -30,6 +30,18 @@ inline void* Allocate(std::size_t n) {
 
 void* operator new(std::size_t n) { return alloc_watch::Allocate(n); }
 void* operator new[](std::size_t n) { return alloc_watch::Allocate(n); }
+// The standard library's temporary buffers (std::stable_sort) ask through the nothrow forms; they must
+// come from, and go back to, the same allocator as the others.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return alloc_watch::Allocate(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }

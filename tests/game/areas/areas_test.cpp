@@ -13,8 +13,10 @@
 #include "game/areas/Door.h"
 #include "game/areas/Key.h"
 #include "game/audio/Audio_manager.h"
+#include "engine/render/ParticleSystem2D.h"
 #include "game/player/Player.h"
 #include "tests/game/GameTestBase.h"
+#include "tests/support/AllocationWatch.h"
 
 namespace game {
 namespace {
@@ -90,15 +92,38 @@ TEST_F(AreasTest, PoolIsARingOfRestartedCopiesAndAnUnknownPoolGivesNothing) {
   AreaData* area = GM().current_area_data.get();
   const size_t objects_before = engine::World::Get().objectCount();
   engine::GameObject* a = area->SpawnFromPool(0, {1, 2});
+  ASSERT_NE(a, nullptr);
+  const auto* sparkles = a->GetComponent<engine::ParticleSystem2D>();
+  StepSeconds(0.3);
+  ASSERT_GT(sparkles->particleCount(), 0) << "the effect shows";
   engine::GameObject* b = area->SpawnFromPool(0, {3, 4});
-  engine::GameObject* c = area->SpawnFromPool(0, {5, 6}, 90);
   EXPECT_NE(a, b);
+  EXPECT_EQ(b->transform().position(), engine::Vector3(3, 4, 0));
+
+  // A pool of two spawned a third time takes back the first copy, still showing, and restarts it there.
+  engine::GameObject* c = area->SpawnFromPool(0, {5, 6}, 90);
   EXPECT_EQ(c, a);
   EXPECT_TRUE(c->activeSelf());
+  EXPECT_EQ(sparkles->particleCount(), 0) << "taken back, it starts over from nothing";
   EXPECT_EQ(c->transform().position(), engine::Vector3(5, 6, 0));
   EXPECT_FLOAT_EQ(c->transform().eulerAngles().z, 90);
+  StepSeconds(0.3);
+  EXPECT_GT(sparkles->particleCount(), 0) << "and shows again where it was spawned";
+  EXPECT_TRUE(b->activeSelf()) << "the other copy is left alone";
+
   EXPECT_EQ(area->SpawnFromPool(7, {0, 0}), nullptr);
-  EXPECT_EQ(engine::World::Get().objectCount(), objects_before);
+  EXPECT_EQ(engine::World::Get().objectCount(), objects_before) << "spawning makes and destroys nothing";
+}
+
+TEST_F(AreasTest, SpawningFromAPoolAllocatesNothing) {
+  Enter(InstanceDirPlayerPos::neutral);
+  AreaData* area = GM().current_area_data.get();
+  // Each copy's first showing may set up what it draws with; from then on, nothing.
+  area->SpawnFromPool(0, {0, 0});
+  area->SpawnFromPool(0, {0, 0});
+  const long before = alloc_watch::Count();
+  for (int i = 0; i < 256; ++i) area->SpawnFromPool(0, {static_cast<float>(i % 7), 1});
+  EXPECT_EQ(alloc_watch::Count() - before, 0) << "heap allocations in 256 spawns";
 }
 
 TEST_F(AreasTest, SameMusicKeepsPlayingAcrossRooms) {

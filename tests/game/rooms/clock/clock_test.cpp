@@ -86,8 +86,9 @@ class ClockRoom : public RoomTest {
     EXPECT_TRUE(clock->sound1->activeSelf());
     EXPECT_TRUE(clock->sound2->activeSelf());
     const auto& pool = gm->current_area_data->pool_dictionary.at(0);
-    EXPECT_TRUE(pool.back()->activeSelf());  // a spawned sparkle goes to the back of its ring
-    EXPECT_EQ(pool.back()->transform().position(), engine::Vector3(0, 3, 0));
+    ASSERT_NE(pool.Newest(), nullptr);
+    EXPECT_TRUE(pool.Newest()->activeSelf());
+    EXPECT_EQ(pool.Newest()->transform().position(), engine::Vector3(0, 3, 0));
     EXPECT_FALSE(SaveWritten());  // flag 49 waits for the next save (the key)
   }
 
