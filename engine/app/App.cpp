@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/app/AppOptions.h"
 #include "engine/app/Systems.h"
 #include "engine/app/WindowPrefs.h"
@@ -21,6 +22,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PrefPath.h"
 #include "engine/platform/QuitRequest.h"
@@ -100,11 +102,38 @@ bool LoadFirstScene(const AppOptions& o) {
   return World::Get().LoadSceneNow(start->path, 0);
 }
 
+// Every kind of file the data folder may hold, and how the lint reads those the scene loader does not.
+std::vector<DataFileKind> DataFileKinds(const GameHooks& hooks) {
+  std::vector<DataFileKind> kinds = {
+      {"build.json", true, {}},
+      {"scenes/", true, {}},
+      {"prefabs/", false, {}},
+      {"animations/", false,
+       [](const std::string& rel, std::vector<std::string>& errors) {
+         std::string error;
+         if (!AnimatorController::Load(rel, error)) errors.push_back(error);
+       }},
+      {"input.json", true,
+       [](const std::string& rel, std::vector<std::string>& errors) {
+         InputBindings b;
+         InputBindings::LoadFile(Paths::DataDir() + "/" + rel, b, errors);
+       }},
+      {"settings/links.json", true, {}},
+  };
+  kinds.insert(kinds.end(), hooks.lint_files.begin(), hooks.lint_files.end());
+  return kinds;
+}
+
 int CheckData(const GameHooks& hooks) {
   InstallHeadlessSystems();
-  const std::vector<std::string> errors =
+  std::vector<std::string> errors =
       DataLint::Run(Paths::DataDir() + "/build.json", hooks.lint_limits, hooks.lint_extra);
+  const DataFilesReport files = DataFiles::Census(DataFileKinds(hooks));
+  errors.insert(errors.end(), files.errors.begin(), files.errors.end());
   for (const auto& e : errors) std::printf("%s\n", e.c_str());
+  // Not a fault in itself, but nothing reads such a file: say so, so it is used or removed.
+  for (const auto& u : files.unused)
+    std::printf("note: %s: no scene, prefab or other data file names it, so the game never uses it\n", u.c_str());
   if (errors.empty()) {
     std::printf("check-data: %s is clean\n", Paths::DataDir().c_str());
     return 0;

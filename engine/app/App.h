@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/DataFiles.h"
 #include "engine/data/DataLint.h"
 
 namespace engine {
@@ -18,6 +19,9 @@ struct GameHooks {
   std::function<LintLimits(std::vector<std::string>& errors)> lint_limits;
   /// Further checks of the data lint, with every index use.
   std::function<void(const std::vector<IndexUse>& uses, std::vector<std::string>& errors)> lint_extra;
+  /// The kinds of data file only the game reads (beside the engine's scenes, prefabs, animation controllers,
+  /// scene list, input bindings and link settings).
+  std::vector<DataFileKind> lint_files;
   /// The window's title, and its icon as an asset key ("sprites/app/icon.svg"; empty for none).
   std::string window_title = "Porcelain";
   std::string window_icon;

@@ -55,6 +55,11 @@ TEST_F(CliTest, CheckDataNamesEveryFaultWithItsFileAndJsonPathAndExitsOne) {
       // The start scene's lists against the names the code uses.
       "scenes/start.json: events: 1 entry, but the game names 60 (game/core/Progress.h)",
       "scenes/start.json: events/0: flag 0 'lamps solved' is labelled \"only flag\" here",
+      // Every file of the folder is read, named or not; one the game has no reader for is refused, and one
+      // that nothing names is reported.
+      "animations/forgotten.json: /entry: no state \"sleep\"",
+      "notes.txt: the game reads no file of this kind here, so nothing checks it",
+      "note: animations/forgotten.json: no scene, prefab or other data file names it",
   };
   for (const char* e : expected) EXPECT_NE(r.output.find(e), std::string::npos) << "missing: " << e << "\n" << r.output;
 }
