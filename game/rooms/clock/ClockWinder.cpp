@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
+#include "game/player/Player.h"
 
 namespace game {
 
@@ -18,6 +19,8 @@ PORCELAIN_COMPONENT_BASE(ClockWinder, AreaEvent) {
   t.Field("degrees_per_second", &ClockWinder::degrees_per_second);
   t.Field("use_sound", &ClockWinder::use_sound);
   t.Field("sound", &ClockWinder::sound).Index("sound");
+  t.Field("back_beyond", &ClockWinder::back_beyond);
+  t.Field("reach", &ClockWinder::reach);
   t.Method("TurnHand", &ClockWinder::TurnHand);
 }
 
@@ -38,6 +41,14 @@ float ClockwiseFromTwelve(float body_degrees) {
 
 }  // namespace
 
+bool ClockWinder::WindsBack() const {
+  const GameManager* gm = GameManager::instance.get();
+  const Player* girl = gm ? gm->current_player.get() : nullptr;
+  if (!girl) return false;
+  const float dx = girl->transform().position().x - transform().position().x;
+  return dx < -back_beyond && dx >= -reach;
+}
+
 void ClockWinder::TurnHand() {
   if (!activable) return;
   if (GM().Flag(ProgressFlag::clock_solved)) return;
@@ -46,15 +57,22 @@ void ClockWinder::TurnHand() {
     engine::Log::Error("ClockWinder on '" + gameObject()->name() + "': no hand body in the world to turn");
     return;
   }
+  const float way = WindsBack() ? 1.0f : -1.0f;
   const float now = body->rotation();
-  if (turning_) {
-    // Clockwise is towards smaller angles.
-    if (now - (target_ - kMarkerStep) >= kMostAhead + kOnMarker) return;
-    target_ -= kMarkerStep;
+  if (turning_ && way == way_) {
+    if (std::abs(target_ + way * kMarkerStep - now) >= kMostAhead + kOnMarker) return;
+    target_ += way * kMarkerStep;
   } else {
+    // From where the hand is now (at rest, or on its way the other way) to the nearest marker this way.
     const float c = ClockwiseFromTwelve(now);
-    const float next = kMarkerStep * (std::floor((c + kOnMarker) / kMarkerStep) + 1);
-    target_ = now - (next - c);
+    if (way < 0) {
+      const float next = kMarkerStep * (std::floor((c + kOnMarker) / kMarkerStep) + 1);
+      target_ = now - (next - c);
+    } else {
+      const float previous = kMarkerStep * (std::ceil((c - kOnMarker) / kMarkerStep) - 1);
+      target_ = now + (c - previous);
+    }
+    way_ = way;
     turning_ = true;
   }
   if (use_sound) PlaySfx(sound);
@@ -69,13 +87,13 @@ void ClockWinder::FixedUpdate() {
     return;
   }
   const float now = body->rotation();
-  const float left = target_ - now;  // negative while turning clockwise
+  const float left = target_ - now;
   const float step = std::max(degrees_per_second, 1.0f) * engine::Time::deltaTime();
-  if (-left <= step) {
+  if (std::abs(left) <= step) {
     body->MoveRotation(target_);
     turning_ = false;
   } else {
-    body->MoveRotation(now - step);
+    body->MoveRotation(now + (left > 0 ? step : -step));
   }
 }
 

@@ -2,9 +2,11 @@
 // the north door and the passage to the credits; then a fresh start of the game on that save, and Continue.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Paths.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/save/SaveSystem.h"
@@ -71,15 +73,22 @@ TEST_F(Playthrough, TheClockRoomsHandsSetToTheStatuesSumsGiveTheKeyAndTheNorthDo
   Area12_Puzzle* clock = Get<Area12_Puzzle>("Clock");
   ASSERT_NE(clock, nullptr);
 
-  // Each press at a winding post turns its hand on to the next marker; she stops pressing when the hand
-  // shows the statues' number.
-  const auto set_hand = [&](const char* post_name, engine::Vector2 stand, int wanted, bool is_hour) {
+  // Each press at a winding post turns its hand on to the next marker: back when she stands at the post's
+  // left, on from in front of it. She looks at where the hand points, takes the shorter way, and stops
+  // pressing when the hand shows the statues' number.
+  const auto set_hand = [&](const char* post_name, engine::Vector2 front, int wanted, bool is_hour) {
     ClockWinder* post = Get<ClockWinder>(post_name);
-    ASSERT_NE(post, nullptr);
-    ASSERT_TRUE(WalkTo(stand, post_name));
+    ASSERT_TRUE(post && post->hand);
+    float points = std::fmod(-post->hand->rotation(), 360.0f);  // degrees clockwise from 12
+    if (points < 0) points += 360;
+    const float on = std::fmod(wanted * 30.0f - points + 720.0f, 360.0f);
+    const bool back = 360.0f - on < on;
+    const engine::Vector2 stand = back ? engine::Vector2{front.x - 0.4f, front.y + 0.1f} : front;
+    ASSERT_TRUE(WalkTo(stand, post_name, 0.05f));
+    ASSERT_EQ(post->WindsBack(), back) << post_name << ": she does not stand where she means to";
     const auto reading = [&] { return is_hour ? clock->time.x : clock->time.y; };
     for (int presses = 0; reading() != wanted; ++presses) {
-      ASSERT_LT(presses, 13) << post_name << " never brought its hand to " << wanted << "; it reads " << reading();
+      ASSERT_LT(presses, 7) << post_name << " never brought its hand to " << wanted << "; it reads " << reading();
       Press();
       ASSERT_TRUE(Harness::StepUntil([post] { return !post->IsTurning(); }, 2.0)) << post_name << " kept turning";
       Harness::StepFrames(1);
@@ -112,6 +121,9 @@ TEST_F(Playthrough, TheClockRoomsHandsSetToTheStatuesSumsGiveTheKeyAndTheNorthDo
 
   // The north door opens at her touch now that the key is found, and saves; the passage behind it leads
   // to the credits in this slice and records that she went through.
+  // Round the minute hand's post, below its peg.
+  ASSERT_TRUE(WalkTo({0.9f, 1.3f}, "the foot of the clock"));
+  ASSERT_TRUE(WalkTo({2.4f, 1.3f}, "past the minute post"));
   ASSERT_TRUE(WalkTo({2.4f, 2.4f}, "past the clock"));
   ASSERT_TRUE(WalkTo({5.6f, 4.4f}, "the north door"));
   ASSERT_TRUE(PushUntil(0, 1, [] { return GM().Flag(ProgressFlag::clock_door_open); }, 3.0))

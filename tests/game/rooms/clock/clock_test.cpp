@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -317,6 +318,53 @@ TEST_F(ClockRoom, ThePostTurnsItsHandToTheNextMarkerOnlyWhileActivable) {
   EXPECT_EQ(clock->time.y, 0);  // the other hand read nothing
   StepFrames(20);
   EXPECT_NEAR(Turned(hour_hand), -30, 0.01f);  // it stays where it was left
+}
+
+// Where she stands at the post says the way: beside it on the left she winds the hand back, elsewhere on.
+// The one action of every input does both, so a marker just behind is one press away, not eleven.
+TEST_F(ClockRoom, StandingLeftOfThePostWindsTheHandBackAndAnywhereElseOn) {
+  Player* girl = gm->current_player.get();
+  ASSERT_NE(girl, nullptr);
+  const auto stand = [&](float dx) {
+    girl->GetComponent<engine::Rigidbody2D>()->SetPosition({-2 + dx, -0.3f});
+    StepFrames(2);
+    ASSERT_TRUE(hour->activable) << "she is not at the post at " << dx;
+  };
+  struct Step {
+    float dx;          // where she stands, from the post's middle
+    int reads;         // the hour marker the hand then reads
+    float degrees;     // and where it rests
+  };
+  // From the fixture's rest between 11 and 12 (-345 degrees).
+  const Step steps[] = {
+      {-0.4f, 11, 30},  // left: back to the nearest marker behind
+      {-0.4f, 10, 60},
+      {0.0f, 11, 30},   // at the middle: on
+      {0.4f, 12, 0},    // right: on
+      {0.4f, 1, -30},
+      {-0.4f, 12, 0},
+  };
+  for (const Step& s : steps) {
+    stand(s.dx);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(hour->WindsBack(), s.dx < -0.2f) << s.dx;
+    engine::Harness::PressButton("AButton");
+    ASSERT_TRUE(engine::Harness::StepUntil([this] { return !hour->IsTurning(); }, 2.0));
+    StepFrames(1);
+    EXPECT_EQ(clock->time.x, s.reads) << "standing at " << s.dx;
+    EXPECT_NEAR(std::remainder(Turned(hour_hand) - s.degrees, 360.0f), 0, 0.01f) << "standing at " << s.dx;
+  }
+
+  // A press the other way in the middle of a turn turns back from where the hand has got to.
+  stand(0.4f);
+  hour->TurnHand();
+  StepFrames(3);
+  ASSERT_TRUE(hour->IsTurning());
+  stand(-0.4f);
+  hour->TurnHand();
+  ASSERT_TRUE(engine::Harness::StepUntil([this] { return !hour->IsTurning(); }, 2.0));
+  EXPECT_NEAR(std::remainder(Turned(hour_hand), 360.0f), 0, 0.01f) << "back on 12, where the turn began";
+  EXPECT_EQ(clock->time.x, 12);
 }
 
 TEST_F(ClockRoom, TheActionInputTurnsTheHandOnEveryPlatform) {
