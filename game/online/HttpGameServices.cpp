@@ -195,6 +195,7 @@ void HttpGameServices::LoadAchievements(std::function<void(bool, const std::vect
 }
 
 void HttpGameServices::ShowAchievementsUI() {
+  if (token_.empty()) engine::Log::Info("game services: the achievements are shown to a signed-in player only");
   LoadAchievements([](bool ok, const std::vector<AchievementEntry>& list) {
     if (!ok) return;
     if (ServicesScreens* screens = CurrentServicesScreens()) screens->ShowAchievements(list);

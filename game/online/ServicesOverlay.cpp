@@ -4,6 +4,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
 #include "game/core/InLanguage.h"
 
@@ -68,6 +69,7 @@ void ServicesOverlay::Open(engine::GameObject* panel, engine::GameObject* select
   engine::EventSystem* es = engine::EventSystem::current();
   if (es && !selection_before_) selection_before_ = es->currentSelectedGameObject();
   panel->SetActive(true);
+  PlaySfx(Sfx::panel);
   if (es && selected) es->SetSelectedGameObject(selected);
 }
 
@@ -103,11 +105,15 @@ void ServicesOverlay::Answer(bool agreed) {
 }
 
 void ServicesOverlay::Agree() {
-  if (answer_) Answer(true);
+  if (!answer_) return;
+  PlaySfx(Sfx::click);
+  Answer(true);
 }
 
 void ServicesOverlay::Decline() {
-  if (answer_) Answer(false);
+  if (!answer_) return;
+  PlaySfx(Sfx::click);
+  Answer(false);
 }
 
 void ServicesOverlay::ShowAchievements(const std::vector<AchievementEntry>& achievements) {
@@ -123,6 +129,10 @@ void ServicesOverlay::ShowAchievements(const std::vector<AchievementEntry>& achi
   Open(achievements_panel.get(), achievements_selected.get());
 }
 
-void ServicesOverlay::CloseAchievements() { Close(achievements_panel.get()); }
+void ServicesOverlay::CloseAchievements() {
+  if (!achievements_panel || !achievements_panel->activeSelf()) return;
+  PlaySfx(Sfx::click);
+  Close(achievements_panel.get());
+}
 
 }  // namespace game

@@ -199,7 +199,7 @@ TEST_F(ServicesTest, AnAchievementIsReportedOnceAndListedAsUnlocked) {
   EXPECT_EQ(status->text, "Loading Achievements");
   ASSERT_TRUE(StepUntilWall([&] { return overlay->achievements_panel->activeSelf(); }));
   // The tests' players speak Italian.
-  EXPECT_EQ(overlay->achievements_text->text, "Benvenuta nella villa  — sbloccato\nFratelli  — sbloccato");
+  EXPECT_EQ(overlay->achievements_text->text, "L'ultima porta  — sbloccato\nFratelli  — sbloccato");
   Obj("Close")->GetComponent<engine::Button>()->Press();
   EXPECT_FALSE(overlay->achievements_panel->activeSelf());
 }
@@ -211,7 +211,7 @@ TEST_F(ServicesTest, TheAchievementsScreenShowsWhichAreStillLocked) {
   ASSERT_TRUE(Settle());
   pg->ShowAchievementUI();
   ASSERT_TRUE(StepUntilWall([&] { return overlay->achievements_panel->activeSelf(); }));
-  EXPECT_EQ(overlay->achievements_text->text, "Welcome to the mansion  — unlocked\nSiblings  — locked");
+  EXPECT_EQ(overlay->achievements_text->text, "The Last Door  — unlocked\nSiblings  — locked");
 }
 
 TEST_F(ServicesTest, ABadAchievementIndexOrASignedOutPlayerReportsNothing) {
@@ -457,7 +457,9 @@ TEST_F(ServicesTest, AServerThatIsDownSilentOrAnsweringGarbageFailsTheSignInWith
     EXPECT_EQ(status->text, "Sign Failed");
     EXPECT_FALSE(GameServices().IsAuthenticated());
     EXPECT_FALSE(SignInShown());
-    if (c.mode == BadServer::Mode::Silent) EXPECT_GT(frames, 3);  // the frames went on while it waited
+    if (c.mode == BadServer::Mode::Silent) {
+      EXPECT_GT(frames, 3);  // the frames went on while it waited
+    }
     InstallClient(server->address());
   }
 }

@@ -86,7 +86,7 @@ TEST_F(ServicesServerTest, AnAchievementUnlocksOnceAtAHundredPercentForThatPlaye
   ASSERT_EQ(list.size(), server.config().achievements.size());
   EXPECT_EQ(list[0]["id"], first);
   EXPECT_EQ(list[0]["unlocked"], true);
-  EXPECT_EQ(list[0]["name"][1], "Welcome to the mansion");
+  EXPECT_EQ(list[0]["name"][1], "The Last Door");
   EXPECT_EQ(list[1]["unlocked"], false);
   EXPECT_EQ(Call("GET", "/v1/achievements", "", teo).body["achievements"][0]["unlocked"], false);
 }
