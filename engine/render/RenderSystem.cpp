@@ -510,6 +510,70 @@ void RenderSystem::DrawNoise(SDL_Texture* noise, float intensity, unsigned seed)
   SDL_SetTextureColorMod(noise, 255, 255, 255);
 }
 
+// The colour filter and vignette are the same in every variant and symmetric about both axes: one quarter
+// is worked out in floats, and each variant is that base times its grain, in integers, one grain value per
+// cell. A 960x540 set of four takes a few milliseconds, not the tenth of a second of a square root and
+// three roundings per pixel and variant.
+void RenderSystem::BuildPostPictures(const float* key, int cell) {
+  const int w = frame_w_, h = frame_h_;
+  const int hw = (w + 1) / 2, hh = (h + 1) / 2;
+  std::vector<uint32_t> base(static_cast<size_t>(hw) * hh);
+  const float aspect = static_cast<float>(w) / static_cast<float>(h);
+  const float corner = std::sqrt(aspect * aspect * 0.25f + 0.25f);
+  const float e0 = 0.2f + 0.7f * (1.0f - key[5]);
+  for (int y = 0; y < hh; ++y) {
+    const float vy = (y + 0.5f) / h - 0.5f;
+    for (int x = 0; x < hw; ++x) {
+      const float vx = ((x + 0.5f) / w - 0.5f) * aspect;
+      const float d = std::sqrt(vx * vx + vy * vy) / corner;
+      float t = std::clamp((d - e0) / (1.0f - e0 + 1e-4f), 0.0f, 1.0f);
+      t = t * t * (3 - 2 * t) * key[4];
+      const auto channel = [&](float filter, float vignette) {
+        return static_cast<uint32_t>(std::clamp(filter * (1 + (vignette - 1) * t), 0.0f, 1.0f) * 255.0f + 0.5f);
+      };
+      const uint32_t r = channel(key[1], key[6]), g = channel(key[2], key[7]), b = channel(key[3], key[8]);
+      base[static_cast<size_t>(y) * hw + x] = (r << 16) | (g << 8) | b;
+    }
+  }
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  const int cells_x = (w + cell - 1) / cell;
+  std::vector<uint32_t> grain_row(static_cast<size_t>(cells_x));
+  for (int k = 0; k < post_count_; ++k) {
+    for (int y = 0; y < h; ++y) {
+      const int qy = y < hh ? y : h - 1 - y;
+      if (key[9] > 0 && y % cell == 0) {
+        for (int cx = 0; cx < cells_x; ++cx) {
+          const uint32_t n =
+              Hash(static_cast<uint32_t>(k) * 0x9e3779b9u ^ static_cast<uint32_t>((y / cell) * 7919 + cx));
+          // 1 - intensity x noise, at 8 bits: 256 keeps a channel as it is.
+          grain_row[static_cast<size_t>(cx)] =
+              static_cast<uint32_t>(std::lround((1 - key[9] * static_cast<float>(n & 0xff) / 255.0f) * 256.0f));
+        }
+      }
+      uint32_t* row = px.data() + static_cast<size_t>(y) * w;
+      const uint32_t* brow = base.data() + static_cast<size_t>(qy) * hw;
+      for (int x = 0; x < w; ++x) {
+        const uint32_t c = brow[x < hw ? x : w - 1 - x];
+        if (key[9] <= 0) {
+          row[x] = 0xff000000u | c;
+          continue;
+        }
+        const uint32_t gq = grain_row[static_cast<size_t>(x / cell)];
+        const uint32_t r = (((c >> 16) & 0xff) * gq + 128) >> 8, g = (((c >> 8) & 0xff) * gq + 128) >> 8,
+                       b = ((c & 0xff) * gq + 128) >> 8;
+        row[x] = 0xff000000u | (r << 16) | (g << 8) | b;
+      }
+    }
+    post_[k] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!post_[k]) {
+      post_count_ = k;
+      break;
+    }
+    SDL_UpdateTexture(post_[k], nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(post_[k], SDL_BLENDMODE_MOD);
+  }
+}
+
 SDL_Texture* RenderSystem::PostTexture(const PostProcessVolume& v, float weight) {
   const bool grading = v.color_grading, vignette = v.vignette && v.vignette_intensity > 0,
              grain = v.grain && v.grain_intensity > 0;
@@ -537,37 +601,7 @@ SDL_Texture* RenderSystem::PostTexture(const PostProcessVolume& v, float weight)
     }
     post_count_ = key[9] > 0 ? kPostVariants : 1;
     post_last_ = -1;
-    std::vector<uint32_t> px(static_cast<size_t>(frame_w_) * frame_h_);
-    const float aspect = static_cast<float>(frame_w_) / static_cast<float>(frame_h_);
-    const float corner = std::sqrt(aspect * aspect * 0.25f + 0.25f);
-    const float e0 = 0.2f + 0.7f * (1.0f - key[5]);
-    for (int k = 0; k < post_count_; ++k) {
-      for (int y = 0; y < frame_h_; ++y) {
-        const float vy = (y + 0.5f) / frame_h_ - 0.5f;
-        for (int x = 0; x < frame_w_; ++x) {
-          const float vx = ((x + 0.5f) / frame_w_ - 0.5f) * aspect;
-          const float d = std::sqrt(vx * vx + vy * vy) / corner;
-          float t = std::clamp((d - e0) / (1.0f - e0 + 1e-4f), 0.0f, 1.0f);
-          t = t * t * (3 - 2 * t) * key[4];
-          float g = 1;
-          if (key[9] > 0) {
-            const uint32_t n = Hash(static_cast<uint32_t>(k) * 0x9e3779b9u ^ static_cast<uint32_t>((y / cell) * 7919 + x / cell));
-            g = 1 - key[9] * static_cast<float>(n & 0xff) / 255.0f;
-          }
-          const uint32_t r = Byte(key[1] * (1 + (key[6] - 1) * t) * g);
-          const uint32_t gg = Byte(key[2] * (1 + (key[7] - 1) * t) * g);
-          const uint32_t b = Byte(key[3] * (1 + (key[8] - 1) * t) * g);
-          px[static_cast<size_t>(y) * frame_w_ + x] = 0xff000000u | (r << 16) | (gg << 8) | b;
-        }
-      }
-      post_[k] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, frame_w_, frame_h_);
-      if (!post_[k]) {
-        post_count_ = k;
-        break;
-      }
-      SDL_UpdateTexture(post_[k], nullptr, px.data(), frame_w_ * 4);
-      SDL_SetTextureBlendMode(post_[k], SDL_BLENDMODE_MOD);
-    }
+    BuildPostPictures(key, cell);
   }
   if (post_count_ == 0) return nullptr;
   int pick = 0;

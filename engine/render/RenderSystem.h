@@ -137,6 +137,7 @@ class RenderSystem : public WorldSystem {
   void DrawNoise(SDL_Texture* noise, float intensity, unsigned seed);
   SDL_Texture* NoiseTexture(int cell);
   SDL_Texture* PostTexture(const PostProcessVolume& v, float weight);
+  void BuildPostPictures(const float* key, int cell);
 
   SDL_Renderer* renderer_;
   std::unique_ptr<TextureCache> textures_;
