@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/OggFile.h"
 #include "engine/audio/WavFile.h"
 
 namespace engine {
@@ -24,7 +25,8 @@ bool AudioClip::ReadSamples(std::vector<int16_t>& out, std::string& error) const
   out.clear();
   if (silent()) return true;
   WavFormat format;
-  if (!ReadWavSamples(path_, format, out, error)) return false;
+  const bool read = IsOggPath(path_) ? ReadOggSamples(path_, format, out, error) : ReadWavSamples(path_, format, out, error);
+  if (!read) return false;
   if (format.rate != rate_ || format.channels != channels_ || format.frames != frames_) {
     out.clear();
     error = path_ + " has changed since it was loaded";

@@ -1,6 +1,7 @@
 #pragma once
-/// A sound clip: a WAV the sound synthesiser wrote into ${GeneratedDir}/sounds/, named by its path there
-/// without the extension ("sfx/04_typewriter", "music/02_the_house_is_listening").
+/// A sound clip: a WAV (effects) or Ogg Vorbis file (music) the sound synthesiser wrote into
+/// ${GeneratedDir}/sounds/, named by its path there without the extension ("sfx/04_typewriter",
+/// "music/02_the_house_is_listening").
 ///
 /// A clip knows its length from its file's header; its samples are read only when a backend that makes
 /// sound first plays it, and are then handed to the device, not kept here. Clips are owned by the clip
@@ -13,7 +14,7 @@ namespace engine {
 
 class AudioClip {
  public:
-  /// A clip backed by a WAV file whose header has been checked.
+  /// A clip backed by a WAV or Ogg Vorbis file whose header has been checked.
   AudioClip(std::string name, std::string path, int rate, int channels, uint64_t frames);
   /// A clip with no file: plays as silence of the given length (builds without generated sounds).
   static AudioClip Silent(std::string name, double seconds);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/OggFile.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -90,7 +91,7 @@ void Refresh(Library& lib) {
 
 std::unique_ptr<AudioClip> FromFile(const std::string& name, const std::string& path, std::string& error) {
   WavFormat format;
-  if (!ReadWavHeader(path, format, error)) {
+  if (!(IsOggPath(path) ? ReadOggHeader(path, format, error) : ReadWavHeader(path, format, error))) {
     error = "sound \"" + name + "\": " + error;
     return nullptr;
   }
@@ -125,8 +126,9 @@ const AudioClip* AudioClipLibrary::Get(const std::string& name, std::string& err
     }
     case ManifestState::Absent:
     case ManifestState::Unread: {
-      const std::string path = lib.sounds_dir + "/" + name + ".wav";
+      std::string path = lib.sounds_dir + "/" + name + ".wav";
       std::error_code ec;
+      if (!std::filesystem::exists(path, ec)) path = lib.sounds_dir + "/" + name + ".ogg";
       if (std::filesystem::exists(path, ec)) {
         clip = FromFile(name, path, error);
         break;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libbox2d-dev libopenal-dev nlohmann-json3-dev
+  libbox2d-dev libopenal-dev libvorbis-dev nlohmann-json3-dev
   libfontconfig-dev fonts-dejavu-core fonts-ebgaramond
   libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/synth/Ogg.h"
 #include "tools/synth/Wav.h"
 
 namespace synth {
@@ -16,11 +17,11 @@ std::string BuildManifest(const std::filesystem::path& root, const std::vector<s
     const auto bytes = ReadFileBytes(wav);
     if (!bytes) throw std::runtime_error(wav.string() + ": cannot read the file");
     std::string error;
-    const auto info = DecodeWav(*bytes, error);
+    const auto info = DecodeSoundFile(*bytes, wav.string(), error);
     if (!info) throw std::runtime_error(wav.string() + ": " + error);
     const std::string file = std::filesystem::relative(wav, root).generic_string();
     std::string name = file;
-    if (name.size() > 4 && name.ends_with(".wav")) name.resize(name.size() - 4);
+    if (name.size() > 4 && (name.ends_with(".wav") || name.ends_with(".ogg"))) name.resize(name.size() - 4);
     const double seconds = static_cast<double>(info->samples.size()) / info->rate;
     entries.push_back({{"name", name},
                        {"file", file},

@@ -1,6 +1,6 @@
-// porcelain-synth: renders the game's sound recipes into WAV files at build time.
+// porcelain-synth: renders the game's sound recipes into WAV or Ogg Vorbis files at build time.
 //
-//   porcelain-synth [-v] RECIPE.json OUT.wav               render one recipe (-v prints length and levels)
+//   porcelain-synth [-v] RECIPE.json OUT.wav|OUT.ogg       render one recipe (-v prints length and levels)
 //   porcelain-synth --manifest OUT.json --root DIR WAV...  list generated clips for the game
 #include <cstdio>
 #include <exception>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/synth/Manifest.h"
+#include "tools/synth/Ogg.h"
 #include "tools/synth/RecipeError.h"
 #include "tools/synth/RecipeReader.h"
 #include "tools/synth/Renderer.h"
@@ -18,7 +19,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: porcelain-synth [-v] RECIPE.json OUT.wav\n"
+               "usage: porcelain-synth [-v] RECIPE.json OUT.wav|OUT.ogg\n"
                "       porcelain-synth --manifest OUT.json --root DIR WAV...\n");
   return 2;
 }
@@ -55,7 +56,9 @@ int main(int argc, char** argv) {
     const synth::Recipe recipe = synth::LoadRecipe(args[0]);
     const synth::Clip clip = synth::Render(recipe);
     std::string error;
-    if (!synth::WriteFileAtomically(args[1], synth::EncodeWav(clip), error)) {
+    const bool ogg = args[1].size() > 4 && args[1].ends_with(".ogg");
+    const std::vector<uint8_t> bytes = ogg ? synth::EncodeOgg(clip, synth::kMusicQuality) : synth::EncodeWav(clip);
+    if (!synth::WriteFileAtomically(args[1], bytes, error)) {
       std::fprintf(stderr, "porcelain-synth: %s\n", error.c_str());
       return 1;
     }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/tools/synth/SoundChecks.h"
+#include "tools/synth/Ogg.h"
 #include "tools/synth/Wav.h"
 
 namespace {
@@ -55,7 +56,8 @@ class GeneratedSounds : public ::testing::Test {
       l.entry = entry;
       const auto bytes = synth::ReadFileBytes(kSounds / entry.at("file").get<std::string>());
       std::string error;
-      const auto wav = bytes ? synth::DecodeWav(*bytes, error) : std::nullopt;
+      const std::string file = entry.at("file").get<std::string>();
+      const auto wav = bytes ? synth::DecodeSoundFile(*bytes, file, error) : std::nullopt;
       if (!wav) {
         load_error_ = new std::string(entry.at("file").get<std::string>() + ": " + (bytes ? error : "missing"));
         return;
@@ -97,7 +99,8 @@ TEST_F(GeneratedSounds, EveryIndexTheGameUsesIsThereInTheLoadersFormat) {
     SCOPED_TRACE(name);
     ASSERT_EQ(clips_->count(name), 1u) << "missing from the manifest";
     const Loaded& c = Clip(name);
-    EXPECT_EQ(c.entry.at("file"), name + ".wav");
+    // The music as Ogg Vorbis (an eighth of its size), the effects as WAV.
+    EXPECT_EQ(c.entry.at("file"), name + (name.starts_with("music/") ? ".ogg" : ".wav"));
     EXPECT_EQ(c.wav.rate, 22050);
     EXPECT_EQ(c.wav.channels, 1);
     EXPECT_EQ(c.wav.bits, 16);
@@ -186,6 +189,33 @@ TEST_F(GeneratedSounds, FootstepsAreTwoEvenSteps) {
     EXPECT_NEAR(static_cast<double>(second - first) / s.size(), 0.5, 0.1);
     const double left = synth_test::RmsDb(s, 0, half), right = synth_test::RmsDb(s, half, s.size());
     EXPECT_NEAR(left, right, 4.0) << "one foot is much louder than the other";
+  }
+}
+
+// The music loses nothing a listener would miss: the decoded piece keeps the recipe's length and its
+// level, and its spectrum stays within a decibel or two of the rendered one in every band up to 8 kHz.
+TEST_F(GeneratedSounds, MusicKeepsItsLengthLevelAndSpectrum) {
+  const synth::Clip clip = synth::Render(synth::LoadRecipe(kRecipes / "music/01_lullaby_in_the_walls.json"));
+  const auto& decoded = Clip("music/01_lullaby_in_the_walls").wav.samples;
+  ASSERT_EQ(decoded.size(), clip.samples.size());
+  EXPECT_NEAR(synth_test::RmsDb(decoded), synth_test::RmsDb(clip.samples), 0.2);
+  // Band energies through one-pole filter pairs over the first 20 seconds: a crude octave analyser.
+  const size_t n = std::min<size_t>(decoded.size(), 20 * 22050);
+  for (const double centre : {125.0, 250.0, 500.0, 1000.0, 2000.0, 4000.0, 8000.0}) {
+    auto band = [&](const std::vector<int16_t>& s) {
+      const double k = 2 * 3.141592653589793 * centre / 22050;
+      const double lo = k / (1 + k), hi_a = 1 / (1 + k * 0.5);
+      double low1 = 0, prev = 0, high = 0, e = 0;
+      for (size_t i = 0; i < n; ++i) {
+        const double x = s[i];
+        high = hi_a * (high + x - prev);  // high pass at half the centre
+        prev = x;
+        low1 += lo * (high - low1);  // low pass at the centre
+        e += low1 * low1;
+      }
+      return 10 * std::log10(e / n + 1e-9);
+    };
+    EXPECT_NEAR(band(decoded), band(clip.samples), 1.5) << centre << " Hz";
   }
 }
 
