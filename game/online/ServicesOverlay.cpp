@@ -53,7 +53,10 @@ const std::string& Pick(const std::string& es, const std::string& en, const std:
 
 }  // namespace
 
-void ServicesOverlay::OnEnable() { SetServicesScreens(this); }
+void ServicesOverlay::OnEnable() {
+  // The first overlay keeps the screens: a second start scene's copy is on its way out with its manager.
+  if (!CurrentServicesScreens()) SetServicesScreens(this);
+}
 
 void ServicesOverlay::OnDisable() {
   if (CurrentServicesScreens() == this) SetServicesScreens(nullptr);

@@ -108,5 +108,14 @@ TEST_F(PlayGamesTest, ASecondManagerDestroysItselfAndTheFirstKeepsItsRegistratio
   EXPECT_EQ(PlayGames_Manager::instance.get(), first);
 }
 
+TEST_F(PlayGamesTest, TheStartSceneLoadedAgainLeavesThePlatformScreensToTheFirstCopy) {
+  BootStartScene();
+  ServicesScreens* first = CurrentServicesScreens();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(engine::Harness::LoadBuildIndex(0));
+  StepFrames(2);
+  EXPECT_EQ(CurrentServicesScreens(), first);
+}
+
 }  // namespace
 }  // namespace game
