@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Harness.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -126,6 +127,37 @@ TEST_F(AreasTest, SpawningFromAPoolAllocatesNothing) {
   EXPECT_EQ(alloc_watch::Count() - before, 0) << "heap allocations in 256 spawns";
 }
 
+// What a room's switches do to the girl it brings in, each seen as the player sees it: the blood border in
+// place of her shadow, the dark without her own light, walking the other way, and her footsteps' sound.
+TEST_F(AreasTest, EachRoomEffectReachesTheGirlTheRoomBringsIn) {
+  struct Case {
+    const char* room;
+    bool effects;
+  };
+  const Case cases[] = {{kRoom, false}, {PORCELAIN_FIXTURES_DIR "/game/areas/room_effects.json", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    GM().instance_pos = InstanceDirPlayerPos::neutral;
+    ASSERT_TRUE(engine::Harness::LoadScene(c.room));
+    StepFrames(1);
+    Player* girl = Girl();
+    ASSERT_NE(girl, nullptr);
+    EXPECT_EQ(girl->blood_particles_water->activeSelf(), c.effects) << "the blood border";
+    EXPECT_EQ(girl->shadow->activeSelf(), !c.effects) << "her shadow";
+    EXPECT_EQ(girl->light_obj->activeSelf(), !c.effects) << "her own light";
+
+    const float x = GirlPos().x;
+    engine::Harness::SetAxis("Horizontal", 1);
+    StepSeconds(0.3);
+    EXPECT_EQ(GirlPos().x < x, c.effects) << "pushing right walks her " << (c.effects ? "left" : "right");
+    EXPECT_EQ(Audio()->IsPlaying(Sfx::steps_splash), c.effects);
+    EXPECT_EQ(Audio()->IsPlaying(Sfx::steps_wood), !c.effects);
+    Walk(0, 0, 0.1);
+    Audio()->Stop(Sfx::steps_splash);
+    Audio()->Stop(Sfx::steps_wood);
+  }
+}
+
 TEST_F(AreasTest, SameMusicKeepsPlayingAcrossRooms) {
   Enter(InstanceDirPlayerPos::neutral);
   engine::AudioSource* music = Audio()->GetAudioSource();
@@ -141,26 +173,42 @@ TEST_F(AreasTest, SameMusicKeepsPlayingAcrossRooms) {
 TEST_F(AreasTest, PassageFiresOnceRecordsItsFlagAndLoadsTheNextRoomHalfARealSecondLater) {
   Enter(InstanceDirPlayerPos::right);
   auto* passage = engine::World::Get().Find("Passage")->GetComponent<ChangeScene>();
+  // The passage's sound, a second long here, so that a second firing would be heard starting over.
+  static const engine::AudioClip kSecond = engine::AudioClip::Silent("second", 1.0);
+  engine::AudioSource* whoosh = Audio()->effect_sounds.at(Index(Sfx::passage)).source.get();
+  whoosh->SetClip(&kSecond);
   // She stands at (6, 0); the passage begins at 7. Walk in, out and in again.
   Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({7.4f, 0});
   StepFrames(2);
   EXPECT_TRUE(passage->done);
+  EXPECT_TRUE(whoosh->isPlaying());
   EXPECT_TRUE(GM().Flag(ProgressFlag::went_through_clock_door));
   ASSERT_TRUE(GM().humo_anim);
   EXPECT_TRUE(GM().humo_anim->IsInState("closing"));  // the smoke closes over the room
   Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({5, 0});
   StepFrames(2);
   Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({7.4f, 0});
+  StepFrames(2);
+  EXPECT_GT(whoosh->time(), 0.07f) << "the second walk-in fired the passage again";
   engine::Time::SetTimeScale(0);  // the transition counts real time
-  StepSeconds(0.4);
+  StepSeconds(0.35);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
   StepSeconds(0.2);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 3);
   EXPECT_EQ(GM().instance_pos, InstanceDirPlayerPos::left);
   engine::Time::SetTimeScale(1);
   EXPECT_EQ(GirlPos().xy(), engine::Vector2(-6, 0));
-  // Saved by the next room's entry.
-  EXPECT_TRUE(SaveSystem::LoadData().data->events_done[Index(ProgressFlag::went_through_clock_door)]);
+  // One transition: the room she came into is not loaded again under her.
+  const engine::Ref<Player> arrived(Girl());
+  StepSeconds(1.0);
+  EXPECT_TRUE(arrived) << "a second transition reloaded the room";
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 3);
+  // Saved by the next room's entry, which records the room before it saves.
+  const LoadResult saved = SaveSystem::LoadData();
+  ASSERT_EQ(saved.status, LoadStatus::Loaded);
+  EXPECT_TRUE(saved.data->events_done[Index(ProgressFlag::went_through_clock_door)]);
+  EXPECT_EQ(saved.data->index_room, 3) << "the save names the room she left";
+  EXPECT_EQ(saved.data->pos, static_cast<int>(InstanceDirPlayerPos::left));
 }
 
 TEST_F(AreasTest, LockedDoorDoesNothingWithoutItsKeyAndOpensForGoodWithIt) {

@@ -2,6 +2,7 @@
 // round trip through the real save file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/SystemLanguage.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlatformServices.h"
 #include "game/core/SO_Item.h"
@@ -129,17 +131,29 @@ TEST_F(GameManagerTest, SaveAndLoadRoundTripKeepsItemOrderAndShorterSavesApplyIn
   GameManager* gm = MakeManagerOnly();
   gm->player_items = {gm->all_items[4], gm->all_items[2]};
   gm->SetFlag(ProgressFlag::lipstick, true);
+  gm->SetValue(ProgressValue::carried_soul, 2);
   gm->last_scene = 4;
   gm->instance_pos = InstanceDirPlayerPos::left;
-  gm->player_dir_look = {1, 0};
+  gm->player_dir_look = {-0.5f, 1};
   gm->hour = 1;
+  gm->min = 7;
+  gm->seg = 42;
+  gm->postproccesing_active = false;  // the player switched the effects off in the options
   gm->SaveData();
   GameManager* fresh = MakeManagerOnly();
   EXPECT_EQ(fresh->player_items, (std::vector<const SO_Item*>{fresh->all_items[4], fresh->all_items[2]}));
   EXPECT_TRUE(fresh->Flag(ProgressFlag::lipstick));
+  EXPECT_EQ(fresh->Value(ProgressValue::carried_soul), 2);
   EXPECT_EQ(fresh->last_scene, 4);
   EXPECT_EQ(fresh->instance_pos, InstanceDirPlayerPos::left);
+  EXPECT_EQ(fresh->player_dir_look, (Vector2{-0.5f, 1})) << "she faces where she faced";
   EXPECT_EQ(fresh->hour, 1);
+  EXPECT_EQ(fresh->min, 7);
+  EXPECT_EQ(fresh->seg, 42);
+  EXPECT_FALSE(fresh->postproccesing_active) << "the effects came back on by themselves";
+  fresh->postproccesing_active = true;
+  fresh->SaveData();
+  EXPECT_TRUE(MakeManagerOnly()->postproccesing_active);
 
   // The three-flag fixture applies to the first flags only; the rest keep the scene data's values.
   CopySharedFixture("d_short_lists.vyk");
@@ -151,6 +165,54 @@ TEST_F(GameManagerTest, SaveAndLoadRoundTripKeepsItemOrderAndShorterSavesApplyIn
   EXPECT_EQ(shorter->Value(ProgressValue::bear_puzzle_state), 5);
   EXPECT_EQ(shorter->last_scene, 4);
   EXPECT_EQ(shorter->player_items.size(), 2u);
+}
+
+// A new game over a game in progress leaves nothing of it: no flag but the desktop's animation option, no
+// value, no item, no play time, the first room, no side and no facing; and so does the file.
+TEST_F(GameManagerTest, ANewGameOverAPlayedOneStartsFromNothing) {
+  GameManager* gm = MakeManagerOnly();
+  for (size_t i = 0; i < gm->events.size(); ++i) gm->events[i].completed = true;
+  for (auto& v : gm->events_int) v.value = 7;
+  gm->player_items = {gm->all_items[1], gm->all_items[3]};
+  gm->hour = 2;
+  gm->min = 30;
+  gm->seg = 5;
+  gm->last_scene = 4;
+  gm->instance_pos = InstanceDirPlayerPos::right;
+  gm->player_dir_look = {-1, 0};
+  gm->SaveData();
+
+  gm->ResetData();
+  gm->SaveData();  // the first room's entry
+  for (int read_back = 0; read_back < 2; ++read_back) {  // in memory, then read back from the file
+    const GameManager* g = read_back ? MakeManagerOnly() : gm;
+    for (size_t i = 0; i < g->events.size(); ++i)
+      EXPECT_EQ(g->events[i].completed, static_cast<int>(i) == Index(ProgressFlag::animations_option)) << "flag " << i;
+    for (size_t i = 0; i < g->events_int.size(); ++i) EXPECT_EQ(g->events_int[i].value, 0) << "value " << i;
+    EXPECT_TRUE(g->player_items.empty());
+    EXPECT_EQ(g->hour * 3600 + g->min * 60 + g->seg, 0);
+    EXPECT_EQ(g->last_scene, 2);
+    EXPECT_EQ(g->instance_pos, InstanceDirPlayerPos::neutral);
+    EXPECT_EQ(g->player_dir_look, (Vector2{0, 0}));
+  }
+}
+
+TEST_F(GameManagerTest, TheSystemLanguagePicksSpanishItalianOrElseEnglish) {
+  struct Case {
+    const char* locale;
+    Language language;
+  };
+  const Case cases[] = {
+      {"es_ES.UTF-8", Language::spanish}, {"es_AR", Language::spanish}, {"it_IT", Language::italian},
+      {"it_CH.UTF-8", Language::italian}, {"en_GB", Language::english}, {"fr_FR", Language::english},
+      {"de", Language::english},          {"pt_BR", Language::english},
+  };
+  PlatformServices::OverrideLanguage(std::nullopt);  // the real way: the locale, as the system gives it
+  for (const Case& c : cases) {
+    setenv(engine::SystemLanguage::kEnvOverride, c.locale, 1);
+    EXPECT_EQ(MakeManagerOnly()->language_, c.language) << c.locale;
+  }
+  unsetenv(engine::SystemLanguage::kEnvOverride);
 }
 
 TEST_F(GameManagerTest, UnusableSaveIsKeptAsideAndANewGameStarts) {

@@ -113,6 +113,35 @@ TEST_F(RoomHelpersTest, MirroredDoubleWalksTheOtherWayWithTheTouchJoystick) {
   EXPECT_EQ(body->velocity(), (Vector2{0, 0}));
 }
 
+// A reflection in a mirror on the floor or the ceiling walks the other way up and down; one in a wall
+// mirror the other way left and right; a reflection of both, both.
+TEST_F(RoomHelpersTest, TheDoubleMirrorsEachAxisItIsSetToInvert) {
+  GameObject* reflection = Find("Reflection");
+  auto* clone = reflection->GetComponent<Clone_Player>();
+  const auto& anim = *reflection->GetComponent<engine::Animator>();
+  const auto* body = reflection->GetComponent<engine::Rigidbody2D>();
+  struct Case {
+    bool invert_x, invert_y;
+    Vector2 walks;  // the double's direction for a push up and right
+  };
+  const Case cases[] = {
+      {false, false, {0.6f, 0.8f}},
+      {true, false, {-0.6f, 0.8f}},
+      {false, true, {0.6f, -0.8f}},
+      {true, true, {-0.6f, -0.8f}},
+  };
+  Push(0.6f, 0.8f);
+  for (const Case& c : cases) {
+    clone->invertX = c.invert_x;
+    clone->invertY = c.invert_y;
+    StepFrames(1);
+    EXPECT_NEAR(body->velocity().x, c.walks.x * kSpeed * kStep, 1e-4f) << c.invert_x << c.invert_y;
+    EXPECT_NEAR(body->velocity().y, c.walks.y * kSpeed * kStep, 1e-4f) << c.invert_x << c.invert_y;
+    EXPECT_FLOAT_EQ(anim.GetFloat("DirY"), c.walks.y) << "the double looks the way it walks";
+    EXPECT_FLOAT_EQ(anim.GetFloat("LookVertical"), c.walks.y);
+  }
+}
+
 TEST_F(RoomHelpersTest, CalmOrPausedDoubleIsLeftExactlyAsItStands) {
   GameObject* reflection = Find("Reflection");
   auto* clone = reflection->GetComponent<Clone_Player>();

@@ -136,6 +136,28 @@ TEST_F(LevelInterfaceTest, TheInventoryFreezesThePlayerAndShowsTheHeldItemsInThe
   EXPECT_FALSE(ui->items[1]->gameObject()->activeSelf());
 }
 
+TEST_F(LevelInterfaceTest, TheInventoryNamesEachItemInTheLanguageOfTheGame) {
+  struct Case {
+    Language language;
+    const char* lipstick;
+    const char* bow;
+  };
+  const Case cases[] = {
+      {Language::spanish, "Pintalabios", "Lazo"},
+      {Language::english, "Lipstick", "Bow"},
+      {Language::italian, "Rossetto", "Fiocco"},
+  };
+  gm->player_items = {Item("lipstick"), Item("bow")};
+  for (const Case& c : cases) {
+    gm->language_ = c.language;
+    ui->ActivateInventario();
+    ASSERT_TRUE(ui->inventario->activeSelf());
+    EXPECT_EQ(ui->items[0]->text->text, c.lipstick) << static_cast<int>(c.language);
+    EXPECT_EQ(ui->items[1]->text->text, c.bow) << static_cast<int>(c.language);
+    ui->ActivateInventario();
+  }
+}
+
 TEST_F(LevelInterfaceTest, TheInventoryShowsThePlatformsHintAndNoSlotsWhenEmpty) {
   struct Case {
     platform p;

@@ -2,10 +2,12 @@
 // hides, the timed sequences, the typing sound and the real-time hiding of the box.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/data/EventHook.h"
 #include "engine/ui/Utf8.h"
 #include "tests/game/ui/UiRoomTest.h"
@@ -120,6 +122,35 @@ TEST_F(TextBoxTest, ATimedPhraseShowsTheBoxAndHidesItOnePointTwoSecondsAfterTypi
   EXPECT_TRUE(gm->paused) << "a single timed phrase leaves the pause as it was";
 }
 
+// The timed texts wait in game time: at half speed a sentence stays twice as long on the real clock, and
+// the typing, one character per physics step, is slowed the same way.
+TEST_F(TextBoxTest, TimedTextsWaitInGameTimeUnderAHalfTimeScale) {
+  struct Case {
+    const char* name;
+    double hold;  // game seconds the text stays once typed
+    std::function<void(UI_Level&)> write;
+  };
+  const Case cases[] = {
+      {"one phrase", 1.2, [](UI_Level& u) { u.WriteSentences(std::string("Hola.")); }},
+      {"a sequence", 2.0, [](UI_Level& u) { u.WriteSentences(std::vector<std::string>{"Hola."}, 2.0f); }},
+  };
+  for (const Case& c : cases) {
+    engine::Time::SetTimeScale(0.5f);
+    c.write(*ui);
+    // The first character comes with the call, the other four with four physics steps: 0.08 s of game
+    // time, 0.16 s of real time.
+    StepSeconds(0.12);
+    EXPECT_NE(BoxText(), "Hola.") << c.name << ": typed faster than game time";
+    StepSeconds(0.06);
+    ASSERT_EQ(BoxText(), "Hola.") << c.name;
+    StepSeconds(c.hold * 2 - 0.06);  // just short of the hold, on the real clock
+    EXPECT_TRUE(BoxShown()) << c.name << ": hidden after " << c.hold << " s of real time, not of game time";
+    StepSeconds(0.1);
+    EXPECT_FALSE(BoxShown()) << c.name;
+    engine::Time::SetTimeScale(1);
+  }
+}
+
 // Steps until the box text starts with that sentence's first character; returns the frames stepped.
 int StepsUntilText(UiRoomTest& t, UI_Level* ui, const std::string& s, int max_frames) {
   for (int i = 0; i < max_frames; ++i) {
@@ -226,10 +257,17 @@ TEST_F(TextBoxTest, ASwitchedOffInterfaceRefusesTextRatherThanFreezingThePlayerF
   ui->SetEnabled(true);
 }
 
-TEST_F(TextBoxTest, TheActionButtonSoundIsSoundOne) {
+// On a phone the on-screen action button always answers with its click, even where there is nothing to
+// act on.
+TEST_F(TextBoxTest, TheOnScreenActionButtonClicksEvenAwayFromEveryObject) {
+  gm->plataforma = platform::android;
+  LoadRoom();
+  PlaceAt(0, -2);
+  StepFrames(1);
   StopSounds();
-  ui->CallActionButtonSound();
+  ui->action_button->Press();
   EXPECT_TRUE(Playing(Sfx::click));
+  EXPECT_FALSE(BoxShown());
 }
 
 }  // namespace

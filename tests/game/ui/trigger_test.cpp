@@ -307,11 +307,20 @@ TEST_F(TriggerTest, OnBothDesktopBuildsTheAButtonActsAndTheOnScreenRouterLeavesI
   }
 }
 
-TEST_F(TriggerTest, PausePlayerSetsThePause) {
+// The hook a room binds to hold her still while something happens at an object, and to let her go.
+TEST_F(TriggerTest, PausePlayerHoldsHerWhereSheStandsAndLetsHerGo) {
+  const auto walks = [&] {
+    const float x = PlayerX();
+    engine::Harness::SetAxis("Horizontal", 1);
+    StepFrames(3);
+    engine::Harness::SetAxis("Horizontal", 0);
+    StepFrames(1);
+    return PlayerX() > x + 0.01f;
+  };
   sign_area->PausePlayer(true);
-  EXPECT_TRUE(gm->paused);
+  EXPECT_FALSE(walks());
   sign_area->PausePlayer(false);
-  EXPECT_FALSE(gm->paused);
+  EXPECT_TRUE(walks());
 }
 
 }  // namespace

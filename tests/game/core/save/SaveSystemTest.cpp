@@ -2,6 +2,7 @@
 // last good file, and that an unusable file is kept rather than lost.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +120,25 @@ TEST_F(SaveSystemTest, AFailedSaveKeepsTheOldFileAndLogsOneError) {
     EXPECT_EQ(lines[0].rfind("error: cannot save the game to " + SavePath(), 0), 0u) << lines[0];
     EXPECT_EQ(SaveSystem::LoadData().data, kState) << way.label;
   }
+}
+
+// The new file takes the old one's name in one step: a reader that opened the old file before the save
+// (the cloud upload, a copy the player is making) still reads it whole, never half of each.
+TEST_F(SaveSystemTest, ASaveReplacesTheFileWholeUnderAnOpenReader) {
+  ASSERT_TRUE(SaveState(kState));
+  const std::vector<std::uint8_t> old_bytes = ReadBytes(SavePath());
+  // Unbuffered, byte by byte, so nothing of the old file is read ahead before the save.
+  const int reader = ::open(SavePath().c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  std::uint8_t byte = 0;
+  ASSERT_EQ(::read(reader, &byte, 1), 1);  // the reader is under way
+  std::vector<std::uint8_t> read_on{byte};
+
+  ASSERT_TRUE(SaveState(kLaterState));
+  while (::read(reader, &byte, 1) == 1) read_on.push_back(byte);
+  ::close(reader);
+  EXPECT_EQ(read_on, old_bytes) << "the open reader saw the old file change under it";
+  EXPECT_EQ(SaveSystem::LoadData().data, kLaterState) << "a reader opening it now reads the new one";
 }
 
 TEST_F(SaveSystemTest, ALeftoverTemporaryFileIsReplacedNotWrittenThrough) {

@@ -120,34 +120,34 @@ TEST_F(ClockRoom, TheTableHasItsThirtySixRowsWithTheDoubledRow) {
   EXPECT_EQ(clock->combinations[35].h2, 10);
 }
 
-TEST_F(ClockRoom, TheStatuesShowTwoIndependentDrawsOfTheTable) {
-  // The statues' numerals add up to the solution, hour on the left three, minute on the right three.
-  const int h = FromRoman(Statue(0)) + FromRoman(Statue(1)) + FromRoman(Statue(2));
-  const int m = FromRoman(Statue(3)) + FromRoman(Statue(4)) + FromRoman(Statue(5));
-  EXPECT_EQ(clock->time_correct, (engine::Vector2Int{h, m}));
-  EXPECT_EQ(clock->time, (engine::Vector2Int{0, 0}));
-
-  // A clock made alone is the first to draw: its two rows are Range(0, 36) twice, in that order.
-  engine::GameObject* go = engine::GameObject::Create("Alone");
-  go->SetActive(false);
-  auto* alone = go->AddComponent<Area12_Puzzle>();
-  std::set<std::pair<int, int>> seen;
-  for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+// What a player reads in the room, whatever the draw: the left three statues show a row of the table, in
+// order, and so do the right three; their sums are the hour and the minute marker the clock wants. Rooms
+// entered on other seeds show other rows, for each half on its own.
+TEST_F(ClockRoom, TheStatuesShowTwoRowsOfTheTableWhoseSumsAreTheSolution) {
+  clock->SetTime();
+  std::set<std::array<int, 3>> rows;
+  for (const TimerCombinations& r : clock->combinations) rows.insert({r.h1, r.h2, r.h3});
+  std::set<int> hours, minutes;
+  bool halves_differ = false;
+  for (uint64_t seed = 1; seed <= 24; ++seed) {
     SCOPED_TRACE(seed);
     engine::Random::Seed(seed);
-    const int a = engine::Random::Range(0, 36), b = engine::Random::Range(0, 36);
-    engine::Random::Seed(seed);
-    go->SetActive(true);  // its creation
-    const TimerCombinations& ra = alone->combinations.at(static_cast<size_t>(a));
-    const TimerCombinations& rb = alone->combinations.at(static_cast<size_t>(b));
-    EXPECT_EQ(alone->time_correct, (engine::Vector2Int{ra.h1 + ra.h2 + ra.h3, rb.h1 + rb.h2 + rb.h3}));
-    seen.insert({alone->time_correct.x, alone->time_correct.y});
-    engine::World::Get().DestroyImmediate(go);
-    go = engine::GameObject::Create("Alone");
-    go->SetActive(false);
-    alone = go->AddComponent<Area12_Puzzle>();
+    EnterRoom();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::array<int, 3> left{FromRoman(Statue(0)), FromRoman(Statue(1)), FromRoman(Statue(2))};
+    const std::array<int, 3> right{FromRoman(Statue(3)), FromRoman(Statue(4)), FromRoman(Statue(5))};
+    EXPECT_TRUE(rows.count(left)) << "the left statues show no row of the table";
+    EXPECT_TRUE(rows.count(right)) << "the right statues show no row of the table";
+    const int hour = left[0] + left[1] + left[2], minute = right[0] + right[1] + right[2];
+    EXPECT_EQ(clock->time_correct, (engine::Vector2Int{hour, minute}));
+    EXPECT_EQ(clock->time, (engine::Vector2Int{0, 0})) << "no hand has read a marker yet";
+    hours.insert(hour);
+    minutes.insert(minute);
+    halves_differ = halves_differ || left != right;
   }
-  EXPECT_GT(seen.size(), 1u);  // different seeds, different clocks
+  EXPECT_GT(hours.size(), 3u) << "the hour hardly changes from room to room";
+  EXPECT_GT(minutes.size(), 3u) << "the minute hardly changes from room to room";
+  EXPECT_TRUE(halves_differ) << "the two halves always show the same row";
 
   // The same seed draws the same room.
   std::array<std::string, 6> first;
@@ -213,30 +213,13 @@ TEST_F(ClockRoom, SweepingPastTheRightMarkerLeavesTheNextOneAndDoesNotSolve) {
   EXPECT_FALSE(Solved());
 }
 
+// Hour and minute are both marker numbers: a solution of twelve (the greatest row sum) and three (the
+// least, the row 1, 1, 1) wants the hour hand on 12 and the minute hand on 3.
 TEST_F(ClockRoom, TwelveAndThreeAreMarkerNumbers) {
-  // A seed whose draws sum to 12 (hour) and to 3 (minute, only the row 1, 1, 1).
-  clock->SetTime();
-  const auto sum = [this](int row) {
-    const TimerCombinations& r = clock->combinations[static_cast<size_t>(row)];
-    return r.h1 + r.h2 + r.h3;
-  };
-  uint64_t seed = 0;
-  for (uint64_t s = 1; s < 100000 && !seed; ++s) {
-    engine::Random::Seed(s);
-    const int a = engine::Random::Range(0, 36), b = engine::Random::Range(0, 36);
-    if (sum(a) == 12 && sum(b) == 3) seed = s;
-  }
-  ASSERT_NE(seed, 0u);
-  engine::Random::Seed(seed);
-  EnterRoom();
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_EQ(clock->time_correct, (engine::Vector2Int{12, 3}));
-  EXPECT_EQ(Statue(3), "I");
-  EXPECT_EQ(Statue(4), "I");
-  EXPECT_EQ(Statue(5), "I");
-
+  clock->time_correct = {12, 3};
   Wind(hour, HourPresses(12));
   EXPECT_EQ(clock->time.x, 12);
+  EXPECT_FALSE(Solved());
   Wind(minute, MinutePresses(3));
   EXPECT_EQ(clock->time.y, 3);
   EXPECT_TRUE(Solved());

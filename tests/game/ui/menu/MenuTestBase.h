@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,14 @@ class MenuTest : public GameTestBase {
 
   static int ActiveBuildIndex() { return engine::SceneManager::GetActiveScene().buildIndex; }
 
-  /// An object of the active scene by its path of names from a root ("MenuCanvas/Front/Buttons/NewGame").
+  /// What a missing object or component ends the test with: gtest reports it as this test's failure and
+  /// goes on with the next test, where a null pointer would take the whole program down.
+  struct MissingObject : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+
+  /// An object of the active scene by its path of names from a root ("MenuCanvas/Front/Buttons/NewGame");
+  /// ends the test (MissingObject) when there is none.
   static engine::GameObject* Obj(const std::string& path) {
     size_t start = 0;
     engine::Transform* t = nullptr;
@@ -76,10 +84,7 @@ class MenuTest : public GameTestBase {
       } else {
         t = t->Find(part.c_str());
       }
-      if (!t) {
-        ADD_FAILURE() << "no object " << path;
-        return nullptr;
-      }
+      if (!t) throw MissingObject("no object " + path);
       if (slash == std::string::npos) break;
       start = slash + 1;
     }
@@ -89,8 +94,8 @@ class MenuTest : public GameTestBase {
   template <class T>
   static T* Get(const std::string& path) {
     engine::GameObject* go = Obj(path);
-    T* c = go ? go->GetComponent<T>() : nullptr;
-    if (go && !c) ADD_FAILURE() << path << " has no such component";
+    T* c = go->GetComponent<T>();
+    if (!c) throw MissingObject(path + " has no such component");
     return c;
   }
 

@@ -45,10 +45,15 @@ class MenuActionsTest : public MenuTest {
 };
 
 TEST_F(MenuActionsTest, NewGameResetsThenLoadsTheFirstRoomAndContinueLoadsTheSavedOne) {
-  // A game in progress: the player was last in room 4 with a flag set and ten minutes played.
+  // A game in progress: the player was last in room 4, with flags and values set, two items held and an
+  // hour and ten minutes played.
   BootToMenu(platform::windows, [](GameManager& gm) {
     gm.last_scene = 4;
-    gm.SetFlag(ProgressFlag::lamps_solved, true);
+    for (ProgressFlag f : {ProgressFlag::lamps_solved, ProgressFlag::clock_solved, ProgressFlag::lipstick})
+      gm.SetFlag(f, true);
+    gm.SetValue(ProgressValue::bear_puzzle_state, 3);
+    gm.player_items = {gm.all_items[0], gm.all_items[2]};
+    gm.hour = 1;
     gm.min = 10;
   });
   // New game is the first selected control: the controller's A submits it.
@@ -56,11 +61,19 @@ TEST_F(MenuActionsTest, NewGameResetsThenLoadsTheFirstRoomAndContinueLoadsTheSav
   EXPECT_EQ(ActiveBuildIndex(), 2);
   GameManager& gm = GM();
   EXPECT_EQ(gm.last_scene, 2);
-  EXPECT_FALSE(gm.Flag(ProgressFlag::lamps_solved));
-  EXPECT_EQ(ReadSave().index_room, 2);
-  EXPECT_FALSE(ReadSave().events_done.at(Index(ProgressFlag::lamps_solved)));
+  for (ProgressFlag f : {ProgressFlag::lamps_solved, ProgressFlag::clock_solved, ProgressFlag::lipstick})
+    EXPECT_FALSE(gm.Flag(f)) << Label(f);
+  EXPECT_EQ(gm.Value(ProgressValue::bear_puzzle_state), 0);
+  EXPECT_TRUE(gm.player_items.empty()) << "she still holds the last game's items";
+  const GameData file = ReadSave();
+  EXPECT_EQ(file.index_room, 2);
+  EXPECT_FALSE(file.events_done.at(Index(ProgressFlag::lamps_solved)));
+  EXPECT_TRUE(file.item_index.empty());
+  EXPECT_EQ(file.events_value.at(Index(ProgressValue::bear_puzzle_state)), 0);
   StepSeconds(2.0);
-  EXPECT_GE(gm.seg, 2) << "the play-time counter runs";
+  const int played = gm.hour * 3600 + gm.min * 60 + gm.seg;
+  EXPECT_GE(played, 2) << "the play-time counter runs";
+  EXPECT_LE(played, 3) << "the play time did not start from nothing";
 
   // Back to the menu and Continue: the saved room, which after the reset is the first one.
   ASSERT_TRUE(engine::Harness::LoadBuildIndex(1));
@@ -68,6 +81,12 @@ TEST_F(MenuActionsTest, NewGameResetsThenLoadsTheFirstRoomAndContinueLoadsTheSav
   MenuButton("Continue")->Press();
   StepFrames(1);
   EXPECT_EQ(ActiveBuildIndex(), 2);
+}
+
+TEST_F(MenuActionsTest, AMissingControlEndsItsOwnTestAndNotTheProgram) {
+  BootToMenu(platform::windows);
+  EXPECT_THROW(MenuButton("NoSuchButton")->Press(), MenuTest::MissingObject);
+  EXPECT_THROW(Get<engine::Toggle>(kButtons), MenuTest::MissingObject) << "an object without the component";
 }
 
 TEST_F(MenuActionsTest, ContinueLoadsTheSavedRoomWithoutResetting) {

@@ -75,29 +75,34 @@ TEST_F(RandomSpritePickerTest, AnEmptyListLeavesThePictureAsItIs) {
   EXPECT_EQ(go->GetComponent<engine::SpriteRenderer>()->sprite, shown);
 }
 
-TEST_F(RandomSpritePickerTest, TheDrawFollowsTheSeededGeneratorOnRenderersAndImages) {
+// Each copy shows one of its possible pictures, drawn when it is made: over a few seeds every picture is
+// seen, and a seed gives the same picture again, on a sprite and on an interface image alike.
+TEST_F(RandomSpritePickerTest, EachCopyShowsOneOfItsPicturesAndASeedShowsTheSameOneAgain) {
   tmpl->AddComponent<RandomSpritePicker>()->possible_sprites = pictures;
   engine::GameObject* image_tmpl = engine::GameObject::Create("Image template");
   image_tmpl->SetActive(false);
   image_tmpl->AddComponent<engine::Image>()->sprite = shown;
   image_tmpl->AddComponent<RandomSpritePicker>()->possible_sprites = pictures;
   tmpl->AddComponent<engine::SpriteRenderer>()->sprite = shown;
+  const auto index_of = [&](const engine::Sprite* s) {
+    for (size_t i = 0; i < pictures.size(); ++i)
+      if (pictures[i] == s) return static_cast<int>(i);
+    return -1;
+  };
 
   std::vector<int> seen(pictures.size(), 0);
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);
     engine::Random::Seed(seed);
-    const int expected = engine::Random::Range(0, static_cast<int>(pictures.size()));
-    ASSERT_GE(expected, 0);
-    ASSERT_LT(expected, static_cast<int>(pictures.size()));
-    ++seen[static_cast<size_t>(expected)];
-
+    const int drawn = index_of(Make()->GetComponent<engine::SpriteRenderer>()->sprite);
+    ASSERT_GE(drawn, 0) << "the copy shows a picture that is not one of its own";
+    ++seen[static_cast<size_t>(drawn)];
     engine::Random::Seed(seed);
-    EXPECT_EQ(Make()->GetComponent<engine::SpriteRenderer>()->sprite, pictures[static_cast<size_t>(expected)]);
+    EXPECT_EQ(index_of(Make()->GetComponent<engine::SpriteRenderer>()->sprite), drawn) << "the same seed";
     engine::Random::Seed(seed);
     engine::GameObject* img = engine::World::Get().Instantiate(*image_tmpl);
     img->SetActive(true);
-    EXPECT_EQ(img->GetComponent<engine::Image>()->sprite, pictures[static_cast<size_t>(expected)]);
+    EXPECT_EQ(index_of(img->GetComponent<engine::Image>()->sprite), drawn) << "an image draws as a sprite does";
   }
   for (int n : seen) EXPECT_GT(n, 0) << "every picture can be drawn";
 }
