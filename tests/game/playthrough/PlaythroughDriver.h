@@ -37,7 +37,7 @@ class UI_Level;
 
 namespace playthrough {
 
-constexpr int kMenu = 1, kVestibule = 2, kParlour = 3, kClock = 4, kCredits = 22;
+constexpr int kMenu = 1, kVestibule = 2, kParlour = 3, kClock = 4, kCorridor = 5, kNursery = 7, kBoudoir = 8, kCredits = 22;
 
 /// A saved game described by what differs from a new game.
 struct SaveSpec {

@@ -1,9 +1,11 @@
 // The clock room: the clockkeeper's lines, the statues read and the hands wound to their sums, the key,
-// the north door and the passage to the credits; then a fresh start of the game on that save, and Continue.
+// the north door and the passage to the Corridor of Masks; then a fresh start of the game on that save,
+// Continue, and back south into the clock room as she left it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Paths.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -120,7 +122,7 @@ TEST_F(Playthrough, TheClockRoomsHandsSetToTheStatuesSumsGiveTheKeyAndTheNorthDo
   EXPECT_FALSE(SavedFlag(ProgressFlag::clock_door_open));
 
   // The north door opens at her touch now that the key is found, and saves; the passage behind it leads
-  // to the credits in this slice and records that she went through.
+  // to the Corridor of Masks and records that she went through.
   // Round the minute hand's post, below its peg.
   ASSERT_TRUE(WalkTo({0.9f, 1.3f}, "the foot of the clock"));
   ASSERT_TRUE(WalkTo({2.4f, 1.3f}, "past the minute post"));
@@ -130,33 +132,36 @@ TEST_F(Playthrough, TheClockRoomsHandsSetToTheStatuesSumsGiveTheKeyAndTheNorthDo
       << "the north door did not open at her touch; she is at " << Describe(Where());
   EXPECT_TRUE(SavedFlag(ProgressFlag::clock_door_open));
   EXPECT_FALSE(GM().Flag(ProgressFlag::went_through_clock_door));
-  ASSERT_TRUE(WalkThrough({5.6f, 7.5f}, kCredits, "the north door"));
+  ASSERT_TRUE(WalkThrough({5.6f, 7.5f}, kCorridor, "the north door"));
 
-  // The credits: the passage's flag is kept in memory (no room entry saved it), the room on file is still
-  // the clock room. A skip press after the first second goes back to the menu.
-  EXPECT_TRUE(GM().Flag(ProgressFlag::went_through_clock_door));
-  EXPECT_EQ(GM().instance_pos, InstanceDirPlayerPos::down);
-  EXPECT_EQ(Saved().index_room, kClock);
-  Harness::StepSeconds(1.2);
-  Press("XButton");
-  ASSERT_TRUE(Harness::StepUntil([] { return ActiveScene() == kMenu; }, 2.0)) << "the credits did not return to the menu";
+  // The Corridor of Masks: she comes in at its south doorway, and the corridor's entry saves the passage's
+  // flag with the rest (the save the lower floor's segment places).
+  ExpectEntered(kCorridor, InstanceDirPlayerPos::down);
+  if (HasFatalFailure()) return;
+  const std::vector<ProgressFlag> earned = {ProgressFlag::lamps_solved,  ProgressFlag::clock_key_taken,
+                                            ProgressFlag::clock_door_open, ProgressFlag::went_through_clock_door,
+                                            ProgressFlag::animations_option, ProgressFlag::narration_parlour,
+                                            ProgressFlag::clock_solved};
+  ExpectSaved({.room = kCorridor, .side = InstanceDirPlayerPos::down, .look = {0, 1}, .flags = earned});
 
   // A fresh start of the game on the same save folder: Continue brings her back to the last room entered,
-  // at the side she entered it from, and the room is as she left it: the clock runs, the key is gone, the
-  // door with it.
+  // at the side she entered it from.
   BootHarness(harness_options);
   ContinueFromMenu();
   if (HasFatalFailure()) return;
-  EXPECT_EQ(GM().last_scene, kClock);
-  for (ProgressFlag f : {ProgressFlag::lamps_solved, ProgressFlag::clock_key_taken, ProgressFlag::clock_door_open,
-                         ProgressFlag::narration_parlour, ProgressFlag::clock_solved})
-    EXPECT_TRUE(GM().Flag(f)) << Label(f) << " was not read back from the save";
-  EXPECT_FALSE(GM().Flag(ProgressFlag::went_through_clock_door)) << "the passage's flag reached the file without a room entry saving it";
-  ExpectEntered(kClock, InstanceDirPlayerPos::left);
+  EXPECT_EQ(GM().last_scene, kCorridor);
+  for (ProgressFlag f : earned) EXPECT_TRUE(GM().Flag(f)) << Label(f) << " was not read back from the save";
+  ExpectEntered(kCorridor, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
-  const engine::Vector3 spawn = Obj("SpawnLeft")->transform().position();
+  const engine::Vector3 spawn = Obj("SpawnDown")->transform().position();
   EXPECT_NEAR(Where().x, spawn.x, 0.01);
   EXPECT_NEAR(Where().y, spawn.y, 0.01);
+
+  // Back south through the doorway: the clock room is as she left it, the clock running, the key gone and
+  // the door with it; she comes in at the north door.
+  ASSERT_TRUE(WalkThrough({0, -4.0f}, kClock, "the corridor's south doorway"));
+  ExpectEntered(kClock, InstanceDirPlayerPos::up);
+  if (HasFatalFailure()) return;
   EXPECT_FALSE(Obj("Key")->activeSelf());
   EXPECT_TRUE(Obj("PendulumCaseOpen")->activeSelf());
   EXPECT_FALSE(Obj("NorthDoor")->activeSelf());

@@ -309,9 +309,9 @@ TEST_F(LevelInterfaceTest, PanelsOpenAndCloseAndTheReturnMenuLeadsToTheMainMenu)
 
 TEST_F(LevelInterfaceTest, TheDeathScreenRetriesTheLastRoomOrGoesToTheMenuInTheCurrentLanguage) {
   auto list = engine::World::Get().buildList();
-  list.push_back({7, kRoom, "UiRoom"});
+  list.push_back({23, kRoom, "UiRoom"});  // an index past the house's last scene
   engine::World::Get().SetBuildList(list);
-  gm->last_scene = 7;
+  gm->last_scene = 23;
   gm->language_ = Language::spanish;
   LoadRoom();
 
@@ -322,7 +322,7 @@ TEST_F(LevelInterfaceTest, TheDeathScreenRetriesTheLastRoomOrGoesToTheMenuInTheC
             "Menú principal");
   Click("TryAgain");
   StepFrames(1);
-  EXPECT_EQ(engine::World::Get().activeScene().buildIndex, 7);
+  EXPECT_EQ(engine::World::Get().activeScene().buildIndex, 23);
   ASSERT_NE(gm->ui_level_current.get(), nullptr);
   EXPECT_NE(gm->ui_level_current.get(), ui) << "a fresh room";
 

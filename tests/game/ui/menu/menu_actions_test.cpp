@@ -101,11 +101,11 @@ TEST_F(MenuActionsTest, ContinueLoadsTheSavedRoomWithoutResetting) {
 }
 
 TEST_F(MenuActionsTest, ContinueToARoomMissingFromTheSceneListLeavesTheMenuUsable) {
-  BootToMenu(platform::windows, [](GameManager& gm) { gm.last_scene = 7; });
+  BootToMenu(platform::windows, [](GameManager& gm) { gm.last_scene = 23; });  // past the house's last scene
   MenuButton("Continue")->Press();
   StepFrames(1);
   EXPECT_EQ(ActiveBuildIndex(), 1);
-  EXPECT_TRUE(Logged("scene 7 is not in the scene list")) << engine::Log::Captured();
+  EXPECT_TRUE(Logged("scene 23 is not in the scene list")) << engine::Log::Captured();
   MenuButton("NewGame")->Press();
   StepFrames(1);
   EXPECT_EQ(ActiveBuildIndex(), 2);
@@ -132,7 +132,7 @@ TEST_F(MenuActionsTest, DeveloperJumpLoadsATypedIndexAndStaysInTheMenuOtherwise)
       {"4x", std::nullopt, "\"4x\" is not a whole build index"},
       {"", std::nullopt, "\"\" is not a whole build index"},
       {"99999999999", std::nullopt, "\"99999999999\" is not a whole build index"},
-      {"7", std::nullopt, "build index 7 is not in the scene list"},
+      {"23", std::nullopt, "build index 23 is not in the scene list"},  // past the house's last scene
   };
   for (const JumpCase& c : cases) {
     SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
