@@ -26,6 +26,7 @@
 #include "game/online/UsefulFunctions.h"
 #include "tests/game/GameTestBase.h"
 #include "tests/support/ServicesServerRun.h"
+#include "tests/support/WallClockSteps.h"
 
 namespace game {
 namespace {
@@ -62,19 +63,8 @@ class ServicesTest : public GameTestBase {
     SetGameServices(std::move(c));
   }
 
-  /// Steps frames until cond holds, up to a few seconds of wall time (replies come on the network's time,
-  /// not the virtual clock's); the frames stepped on the way in frames_out.
-  bool StepUntilWall(const std::function<bool()>& cond, int* frames_out = nullptr, double wall_seconds = 8) {
-    const auto end = Clock::now() + std::chrono::duration<double>(wall_seconds);
-    int frames = 0;
-    while (!cond()) {
-      if (Clock::now() > end) return false;
-      StepFrames(1);
-      ++frames;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (frames_out) *frames_out = frames;
-    return true;
+  static bool StepUntilWall(const std::function<bool()>& cond, int* frames_out = nullptr) {
+    return test_support::StepUntilWall(cond, frames_out);
   }
   bool Settle() { return StepUntilWall([&] { return client->pending() == 0; }); }
   /// Waits, stepping no frame, until a reply is waiting for the main loop.
