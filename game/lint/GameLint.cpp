@@ -117,6 +117,7 @@ void GameLintExtra(const std::vector<engine::IndexUse>& uses, std::vector<std::s
 
   CheckRoomPools(uses, errors);
   CheckSpareFlags(uses, errors);
+  CheckPageLists(errors);
 }
 
 }  // namespace game

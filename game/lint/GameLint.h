@@ -23,6 +23,9 @@ struct StartLabels {
 void CheckProgressLabels(const std::string& file, const StartLabels& data, std::vector<std::string>& errors);
 /// A spare flag used by data has no name yet: the room that needs it names it first.
 void CheckSpareFlags(const std::vector<engine::IndexUse>& uses, std::vector<std::string>& errors);
+/// Every paged text (story sequences, the Workshop's speech) has each language, picture and colour for each
+/// of its pages.
+void CheckPageLists(std::vector<std::string>& errors);
 /// "flag 49 'clock solved'" for a named entry of kind "flag", "value", "sound" or "music"; else "kind 49".
 std::string NameOf(std::string_view kind, long long index);
 

@@ -52,6 +52,9 @@ TEST_F(CliTest, CheckDataNamesEveryFaultWithItsFileAndJsonPathAndExitsOne) {
       "scenes/room.json: /objects/0/components/1/fields/trigger: expected an object, but \"@no_such_object\" names no object",
       "scenes/room.json: /objects/0/components/1/fields/index_event_door: flag index 5 is outside the list of 1",
       "scenes/room.json: /objects/1/components/1/fields/index: scene 7 is not in the scene list",
+      "scenes/room.json: 'Story' CinematicUi: phrase_eng has 1 entry for 2 pages",
+      "scenes/room.json: 'Story' CinematicUi: images has 0 entries for 2 pages",
+      "scenes/room.json: 'Story' CinematicUi: col has 1 entry for 2 pages",
       // The start scene's lists against the names the code uses.
       "scenes/start.json: events: 1 entry, but the game names 60 (game/core/Progress.h)",
       "scenes/start.json: events/0: flag 0 'lamps solved' is labelled \"only flag\" here",
