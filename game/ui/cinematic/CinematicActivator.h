@@ -15,10 +15,16 @@ class CinematicActivator : public engine::Component {
 
   /// Seen before (flag index_event): the area deactivates itself.
   void Awake() override;
+  /// A girl who appears inside the area (a new game starts on the room set-up under it) starts the
+  /// sequence here, before her first physics step, rather than at the contact that step reports.
+  void Start() override;
   /// The player's first entry in this visit activates the sequence's object, which then plays it.
   void OnTriggerEnter2D(engine::Collider2D* other) override;
   /// Marks the sequence as seen (progress flag index_event); not saved here.
   void ActiveEvent();
+
+ private:
+  void Fire();
 };
 
 }  // namespace game

@@ -35,7 +35,9 @@ TEST_F(Playthrough, TheClockRoomsHandsSetToTheStatuesSumsGiveTheKeyAndTheNorthDo
   PlaceSave({.room = kClock,
              .side = InstanceDirPlayerPos::left,
              .look = {1, 0},
-             .flags = {ProgressFlag::lamps_solved, ProgressFlag::animations_option, ProgressFlag::narration_parlour}});
+             .flags = {ProgressFlag::lamps_solved, ProgressFlag::introduction_seen, ProgressFlag::lipstick,
+                       ProgressFlag::bow, ProgressFlag::animations_option, ProgressFlag::narration_parlour},
+             .items = {3, 0}});  // the bow and the lipstick
   ContinueFromMenu();
   if (HasFatalFailure()) return;
   ExpectEntered(kClock, InstanceDirPlayerPos::left);

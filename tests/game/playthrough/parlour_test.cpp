@@ -1,5 +1,5 @@
-// The Parlour: the narration on walking in, the three lamps mixed to the cocoon's violet, and out through
-// the east doorway into the clock room.
+// The Parlour: the narration on walking in, the three lamps mixed to the cocoon's violet, the lipstick that
+// lay inside the cocoon, and out through the east doorway into the clock room.
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
@@ -13,12 +13,15 @@ namespace {
 
 using namespace playthrough;
 
+constexpr int kItemLipstick = 0, kItemBow = 3;  // their places in data/items.json
+
 TEST_F(Playthrough, TheParlourNarratesThenItsLampsMixedToVioletOpenTheWayToTheClockRoom) {
   // As the Vestibule's segment leaves the file.
   PlaceSave({.room = kParlour,
              .side = InstanceDirPlayerPos::down,
              .look = {0, 1},
-             .flags = {ProgressFlag::animations_option}});
+             .flags = {ProgressFlag::animations_option, ProgressFlag::introduction_seen, ProgressFlag::bow},
+             .items = {kItemBow}});
   ContinueFromMenu();
   if (HasFatalFailure()) return;
   ExpectEntered(kParlour, InstanceDirPlayerPos::down);
@@ -80,15 +83,27 @@ TEST_F(Playthrough, TheParlourNarratesThenItsLampsMixedToVioletOpenTheWayToTheCl
   EXPECT_TRUE(SavedFlag(ProgressFlag::lamps_solved));
   EXPECT_TRUE(SavedFlag(ProgressFlag::narration_parlour));
 
+  // Among the shards in the doorway lies what was inside the cocoon: the lipstick, taken with the action
+  // button.
+  ASSERT_TRUE(WalkTo({6.5f, 0.6f}, "the east doorway"));
+  EXPECT_TRUE(Obj("Lipstick")->activeSelf());
+  ASSERT_TRUE(WalkTo({7.6f, 0.6f}, "the lipstick"));
+  Press();
+  EXPECT_TRUE(GM().Flag(ProgressFlag::lipstick));
+  EXPECT_FALSE(Obj("Lipstick")->activeSelf());
+  ASSERT_TRUE(WaitForText("Rosso come la febbre sulle guance di Teo."));
+  ASSERT_TRUE(WaitUntilFree(1.0));
+
   // Through the east doorway the cocoon sealed: she comes into the clock room at its west doorway,
   // facing into the room.
-  ASSERT_TRUE(WalkTo({6.5f, 0.6f}, "the east doorway"));
   ASSERT_TRUE(WalkThrough({9.5f, 0.6f}, kClock, "the east doorway"));
   ExpectEntered(kClock, InstanceDirPlayerPos::left);
   ExpectSaved({.room = kClock,
                .side = InstanceDirPlayerPos::left,
                .look = {1, 0},
-               .flags = {ProgressFlag::lamps_solved, ProgressFlag::animations_option, ProgressFlag::narration_parlour}});
+               .flags = {ProgressFlag::lamps_solved, ProgressFlag::introduction_seen, ProgressFlag::lipstick,
+                         ProgressFlag::bow, ProgressFlag::animations_option, ProgressFlag::narration_parlour},
+               .items = {kItemBow, kItemLipstick}});
 }
 
 }  // namespace

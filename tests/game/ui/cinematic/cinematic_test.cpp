@@ -135,7 +135,8 @@ TEST_F(CinematicTest, PagesTurnWithKeyboardControllerOrTouchAndTheButtonShowsThe
 TEST_F(CinematicTest, APageTypesOneCodePointPerPhysicsStepAndIgnoresPressesUntilItIsTyped) {
   OpenRoom(platform::windows);
   if (HasFatalFailure()) return;
-  EXPECT_EQ(Typed(), "U") << "the first character comes with the page";
+  // Started before her first physics step: the first letter came with the page, the second with that step.
+  EXPECT_EQ(Typed(), "Un");
   // Every physics step adds one code point, "è" (two bytes) like any letter, whatever the frames hold.
   const auto steps = [] { return std::lround(engine::Time::fixedTime() / engine::Time::fixedDeltaTime()); };
   engine::Harness::PressButton("AButton");  // down in the next frame, while the page types
