@@ -140,11 +140,13 @@ TEST_F(Playthrough, TheClockRoomsHandsSetToTheStatuesSumsGiveTheKeyAndTheNorthDo
   // flag with the rest (the save the lower floor's segment places).
   ExpectEntered(kCorridor, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
-  const std::vector<ProgressFlag> earned = {ProgressFlag::lamps_solved,  ProgressFlag::clock_key_taken,
-                                            ProgressFlag::clock_door_open, ProgressFlag::went_through_clock_door,
-                                            ProgressFlag::animations_option, ProgressFlag::narration_parlour,
-                                            ProgressFlag::clock_solved};
-  ExpectSaved({.room = kCorridor, .side = InstanceDirPlayerPos::down, .look = {0, 1}, .flags = earned});
+  const std::vector<ProgressFlag> earned = {ProgressFlag::lamps_solved,  ProgressFlag::introduction_seen,
+                                            ProgressFlag::clock_key_taken, ProgressFlag::clock_door_open,
+                                            ProgressFlag::went_through_clock_door, ProgressFlag::lipstick,
+                                            ProgressFlag::bow, ProgressFlag::animations_option,
+                                            ProgressFlag::narration_parlour, ProgressFlag::clock_solved};
+  ExpectSaved({.room = kCorridor, .side = InstanceDirPlayerPos::down, .look = {0, 1}, .flags = earned,
+               .items = {3, 0}});  // the bow and the lipstick
 
   // A fresh start of the game on the same save folder: Continue brings her back to the last room entered,
   // at the side she entered it from.

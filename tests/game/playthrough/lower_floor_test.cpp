@@ -26,8 +26,9 @@ using namespace playthrough;
 
 // What the clock room's segment leaves on file as she enters the corridor.
 const std::vector<ProgressFlag> kAfterTheClock = {
-    ProgressFlag::lamps_solved,      ProgressFlag::clock_key_taken,   ProgressFlag::clock_door_open,
-    ProgressFlag::went_through_clock_door, ProgressFlag::animations_option, ProgressFlag::narration_parlour,
+    ProgressFlag::lamps_solved,      ProgressFlag::introduction_seen, ProgressFlag::clock_key_taken,
+    ProgressFlag::clock_door_open,   ProgressFlag::went_through_clock_door, ProgressFlag::lipstick,
+    ProgressFlag::bow,               ProgressFlag::animations_option, ProgressFlag::narration_parlour,
     ProgressFlag::clock_solved};
 
 std::vector<ProgressFlag> With(std::vector<ProgressFlag> flags, std::initializer_list<ProgressFlag> more) {
@@ -39,7 +40,7 @@ std::vector<ProgressFlag> With(std::vector<ProgressFlag> flags, std::initializer
 const std::vector<ProgressFlag> kAfterTheNursery =
     With(kAfterTheClock, {ProgressFlag::bear_key_taken, ProgressFlag::bear_puzzle_solved, ProgressFlag::gloves});
 
-constexpr int kGloves = 2, kFacePowder = 1;   // catalogue numbers
+constexpr int kLipstick = 0, kGloves = 2, kFacePowder = 1, kBow = 3;  // catalogue numbers
 constexpr float kFeet = -0.42f;               // her feet below her position (the player template)
 constexpr float kBearFeet = -0.36f;           // a bear's solid box below its position, 0.62 x 0.32
 constexpr float kBearHalfW = 0.31f, kBearHalfH = 0.16f;
@@ -105,7 +106,8 @@ class LowerFloor : public Playthrough {
 };
 
 TEST_F(LowerFloor, TheCorridorsMasksTurnAfterHerAndTheNurserysBearsSortedGiveTheKey) {
-  PlaceSave({.room = kCorridor, .side = InstanceDirPlayerPos::down, .look = {0, 1}, .flags = kAfterTheClock});
+  PlaceSave({.room = kCorridor, .side = InstanceDirPlayerPos::down, .look = {0, 1}, .flags = kAfterTheClock,
+             .items = {kBow, kLipstick}});
   ContinueFromMenu();
   if (HasFatalFailure()) return;
   ExpectEntered(kCorridor, InstanceDirPlayerPos::down);
@@ -185,7 +187,7 @@ TEST_F(LowerFloor, TheCorridorsMasksTurnAfterHerAndTheNurserysBearsSortedGiveThe
                .look = {-1, 0},
                .flags = kAfterTheNursery,
                .values = {{ProgressValue::bear_puzzle_state, 2}},
-               .items = {kGloves}});
+               .items = {kBow, kLipstick, kGloves}});
 }
 
 TEST_F(LowerFloor, TheNurserysKeyOpensTheBoudoirWhereAHatpinKillsHerOnceAndSheCrossesForThePowder) {
@@ -194,7 +196,7 @@ TEST_F(LowerFloor, TheNurserysKeyOpensTheBoudoirWhereAHatpinKillsHerOnceAndSheCr
              .look = {-1, 0},
              .flags = kAfterTheNursery,
              .values = {{ProgressValue::bear_puzzle_state, 2}},
-             .items = {kGloves}});
+             .items = {kBow, kLipstick, kGloves}});
   ContinueFromMenu();
   if (HasFatalFailure()) return;
   ExpectEntered(kCorridor, InstanceDirPlayerPos::right);
@@ -248,8 +250,8 @@ TEST_F(LowerFloor, TheNurserysKeyOpensTheBoudoirWhereAHatpinKillsHerOnceAndSheCr
   Press();
   ASSERT_TRUE(WaitForText("Sa di polvere e di rose e rende la pelle pallida come quella di una bambola."));
   EXPECT_TRUE(GM().Flag(ProgressFlag::face_powder));
-  ASSERT_EQ(GM().player_items.size(), 2u);
-  EXPECT_EQ(GM().player_items[1]->index, kFacePowder);
+  ASSERT_EQ(GM().player_items.size(), 4u);
+  EXPECT_EQ(GM().player_items[3]->index, kFacePowder);
 }
 
 }  // namespace
