@@ -127,9 +127,9 @@ class CloudApplyTest : public GameTestBase {
 };
 
 TEST_F(CloudApplyTest, TheStoredTextIsTheGamesStateAndAFetchOfItGivesTheStateBack) {
-  gm->SetFlag(0, true);
-  gm->SetFlag(49, true);
-  gm->SetValue(0, 3);
+  gm->SetFlag(ProgressFlag::lamps_solved, true);
+  gm->SetFlag(ProgressFlag::clock_solved, true);
+  gm->SetValue(ProgressValue::bear_puzzle_state, 3);
   gm->hour = 1;
   gm->min = 2;
   gm->seg = 3;
@@ -148,8 +148,8 @@ TEST_F(CloudApplyTest, TheStoredTextIsTheGamesStateAndAFetchOfItGivesTheStateBac
   gm->player_dir_look = {0.5f, -0.5f};
   gm->postproccesing_active = true;
   pg->LoadDataFromCloud(text);
-  EXPECT_TRUE(gm->Flag(49));
-  EXPECT_EQ(gm->Value(0), 3);
+  EXPECT_TRUE(gm->Flag(ProgressFlag::clock_solved));
+  EXPECT_EQ(gm->Value(ProgressValue::bear_puzzle_state), 3);
   EXPECT_EQ(gm->last_scene, 4);
   EXPECT_EQ(gm->instance_pos, InstanceDirPlayerPos::left);
   ASSERT_EQ(gm->player_items.size(), 2u);
@@ -159,7 +159,7 @@ TEST_F(CloudApplyTest, TheStoredTextIsTheGamesStateAndAFetchOfItGivesTheStateBac
   // The local save holds the fetched state, with the facing and option that were in memory.
   LoadResult saved = SaveSystem::LoadData();
   ASSERT_EQ(saved.status, LoadStatus::Loaded);
-  EXPECT_TRUE(saved.data->events_done[49]);
+  EXPECT_TRUE(saved.data->events_done[Index(ProgressFlag::clock_solved)]);
   EXPECT_EQ(saved.data->index_room, 4);
   EXPECT_EQ(saved.data->item_index, (std::vector<int32_t>{1, 4}));
   EXPECT_EQ(saved.data->look_dir, (std::vector<float>{0.5f, -0.5f}));
@@ -168,7 +168,7 @@ TEST_F(CloudApplyTest, TheStoredTextIsTheGamesStateAndAFetchOfItGivesTheStateBac
 }
 
 TEST_F(CloudApplyTest, ARefusedTextChangesNeitherTheStateNorTheSave) {
-  gm->SetFlag(5, true);
+  gm->SetFlag(ProgressFlag::bear_puzzle_solved, true);
   gm->player_items = {gm->all_items[2]};
   gm->SaveData();
   const std::string before = SaveBytes();
@@ -179,7 +179,7 @@ TEST_F(CloudApplyTest, ARefusedTextChangesNeitherTheStateNorTheSave) {
                                   "x" + good, bad_item}) {
     SCOPED_TRACE(text);
     pg->LoadDataFromCloud(text);
-    EXPECT_TRUE(gm->Flag(5));
+    EXPECT_TRUE(gm->Flag(ProgressFlag::bear_puzzle_solved));
     ASSERT_EQ(gm->player_items.size(), 1u);
     EXPECT_EQ(line->text, "Loading data from cloud...");
     EXPECT_EQ(SaveBytes(), before);

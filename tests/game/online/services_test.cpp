@@ -220,8 +220,8 @@ TEST_F(ServicesTest, ABadAchievementIndexOrASignedOutPlayerReportsNothing) {
 TEST_F(ServicesTest, AStoreThenAFetchGivesBackTheProgressAndWritesTheLocalSave) {
   BootSignedIn();
   GameManager& gm = GM();
-  gm.SetFlag(12, true);
-  gm.SetValue(1, 6);
+  gm.SetFlag(ProgressFlag::lipstick, true);
+  gm.SetValue(ProgressValue::carried_soul, 6);
   gm.last_scene = 5;
   gm.instance_pos = InstanceDirPlayerPos::down;
   gm.player_items = {gm.all_items[3]};
@@ -240,15 +240,15 @@ TEST_F(ServicesTest, AStoreThenAFetchGivesBackTheProgressAndWritesTheLocalSave) 
   EXPECT_EQ(status->text, "Loading data from cloud...");
   ASSERT_TRUE(Settle());
   EXPECT_EQ(status->text, "Data Loaded!");
-  EXPECT_TRUE(gm.Flag(12));
-  EXPECT_EQ(gm.Value(1), 6);
+  EXPECT_TRUE(gm.Flag(ProgressFlag::lipstick));
+  EXPECT_EQ(gm.Value(ProgressValue::carried_soul), 6);
   EXPECT_EQ(gm.last_scene, 5);
   EXPECT_EQ(gm.hour, 1);
   ASSERT_EQ(gm.player_items.size(), 1u);
   EXPECT_EQ(gm.player_items[0], gm.all_items[3]);
   LoadResult saved = SaveSystem::LoadData();
   ASSERT_EQ(saved.status, LoadStatus::Loaded);
-  EXPECT_TRUE(saved.data->events_done[12]);
+  EXPECT_TRUE(saved.data->events_done[Index(ProgressFlag::lipstick)]);
   EXPECT_EQ(saved.data->index_room, 5);
   EXPECT_EQ(saved.data->item_index, std::vector<int32_t>{3});
   EXPECT_EQ(saved.data->look_dir, (std::vector<float>{-1, 0}));
@@ -256,7 +256,7 @@ TEST_F(ServicesTest, AStoreThenAFetchGivesBackTheProgressAndWritesTheLocalSave) 
 
 TEST_F(ServicesTest, AnEmptyOrForeignSlotIsRefusedAndNothingChanges) {
   BootSignedIn();
-  GM().SetFlag(3, true);
+  GM().SetFlag(ProgressFlag::bear_key_taken, true);
   GM().SaveData();
   const std::string before = SaveBytes();
   for (const std::string& content : {std::string(), std::string("not a saved game"), std::string("\xff\xfe&-", 4)}) {
@@ -269,7 +269,7 @@ TEST_F(ServicesTest, AnEmptyOrForeignSlotIsRefusedAndNothingChanges) {
     cloud->LoadFromCloud();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(status->text, "Loading data from cloud...");
-    EXPECT_TRUE(GM().Flag(3));
+    EXPECT_TRUE(GM().Flag(ProgressFlag::bear_key_taken));
     EXPECT_EQ(SaveBytes(), before);
   }
 }
@@ -278,7 +278,7 @@ TEST_F(ServicesTest, AConflictBetweenTwoDevicesKeepsTheVersionPlayedLongest) {
   BootSignedIn();
   // The other device signs in as her too, and stores a valid text of its own.
   GameManager& gm = GM();
-  gm.SetFlag(20, true);
+  gm.SetFlag(ProgressFlag::wax_door_open, true);
   const std::string tablet_text = pg->GetDataToStore();
   struct Case {
     int64_t tablet_played_ms;
@@ -292,8 +292,8 @@ TEST_F(ServicesTest, AConflictBetweenTwoDevicesKeepsTheVersionPlayedLongest) {
     server->store().Commit(Alma(), "savegames", first.head.version, tablet_text, 5 * 3'600'000LL, "", conflict);
     const auto tablet_base = server->store().OpenSlot(Alma(), "savegames").head;
 
-    gm.SetFlag(20, false);  // the phone's own progress
-    gm.SetFlag(21, true);
+    gm.SetFlag(ProgressFlag::wax_door_open, false);  // the phone's own progress
+    gm.SetFlag(ProgressFlag::souls_second_talk, true);
     cloud->SaveToCloud();  // the phone stores on top of the same version
     ASSERT_TRUE(Settle());
     ASSERT_EQ(status->text, "Succes Saved");
@@ -302,14 +302,14 @@ TEST_F(ServicesTest, AConflictBetweenTwoDevicesKeepsTheVersionPlayedLongest) {
 
     cloud->LoadFromCloud();
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(gm.Flag(20), c.tablet_wins);
-    EXPECT_EQ(gm.Flag(21), !c.tablet_wins);
+    EXPECT_EQ(gm.Flag(ProgressFlag::wax_door_open), c.tablet_wins);
+    EXPECT_EQ(gm.Flag(ProgressFlag::souls_second_talk), !c.tablet_wins);
   }
 }
 
 TEST_F(ServicesTest, TheServerStoppingBetweenOpenAndCommitOrReadAppliesNothing) {
   BootSignedIn();
-  GM().SetFlag(30, true);
+  GM().SetFlag(ProgressFlag::teo_key_taken, true);
   GM().SaveData();
   const std::string before = SaveBytes();
 
@@ -329,20 +329,20 @@ TEST_F(ServicesTest, TheServerStoppingBetweenOpenAndCommitOrReadAppliesNothing) 
   cloud->LoadFromCloud();
   ASSERT_TRUE(ReplyWaiting());
   server->Stop();
-  GM().SetFlag(30, false);
+  GM().SetFlag(ProgressFlag::teo_key_taken, false);
   ASSERT_TRUE(StepUntilWall([&] { return client->pending() == 0; }));
   EXPECT_EQ(status->text, "Loading data from cloud...");
-  EXPECT_FALSE(GM().Flag(30));  // as it was in memory: nothing applied
+  EXPECT_FALSE(GM().Flag(ProgressFlag::teo_key_taken));  // as it was in memory: nothing applied
   EXPECT_EQ(SaveBytes(), before);
 }
 
 TEST_F(ServicesTest, AFetchWhoseReplyComesAfterTheSceneChangedIsNotApplied) {
   BootSignedIn();
   GameManager& gm = GM();
-  gm.SetFlag(40, true);
+  gm.SetFlag(ProgressFlag::candle_is_almas, true);
   cloud->SaveToCloud();
   ASSERT_TRUE(Settle());
-  gm.SetFlag(40, false);
+  gm.SetFlag(ProgressFlag::candle_is_almas, false);
   gm.SaveData();
   const std::string before = SaveBytes();
 
@@ -350,7 +350,7 @@ TEST_F(ServicesTest, AFetchWhoseReplyComesAfterTheSceneChangedIsNotApplied) {
   ASSERT_TRUE(ReplyWaiting());
   ASSERT_TRUE(engine::Harness::LoadScene(PORCELAIN_FIXTURES_DIR "/game/empty_menu.json"));  // she left the menu
   ASSERT_TRUE(Settle());
-  EXPECT_FALSE(gm.Flag(40));
+  EXPECT_FALSE(gm.Flag(ProgressFlag::candle_is_almas));
   EXPECT_EQ(SaveBytes(), before);
   EXPECT_EQ(pg->debug_text.get(), nullptr);  // the old status line is gone with its scene
   EXPECT_NE(engine::Log::Captured().find("arrived after its scene was left"), std::string::npos);
