@@ -28,21 +28,16 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  // Undo the chain from the root down to this transform.
-  std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
-  Vector3 p = world;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Transform* t = *it;
-    const float dx = p.x - t->local_position_.x, dy = p.y - t->local_position_.y;
-    const float rad = -t->local_rotation_ * kDegToRad;
-    const float c = std::cos(rad), s = std::sin(rad);
-    const float rx = c * dx - s * dy, ry = s * dx + c * dy;
-    const float sx = t->local_scale_.x == 0 ? 0 : rx / t->local_scale_.x;
-    const float sy = t->local_scale_.y == 0 ? 0 : ry / t->local_scale_.y;
-    p = Vector3{sx, sy, p.z - t->local_position_.z};
-  }
-  return p;
+  // Undo the chain from the root down to this transform: the parents first, then this one's own pose.
+  // Recursion rather than a list of the chain, so moving a child every frame allocates nothing.
+  const Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  const float dx = p.x - local_position_.x, dy = p.y - local_position_.y;
+  const float rad = -local_rotation_ * kDegToRad;
+  const float c = std::cos(rad), s = std::sin(rad);
+  const float rx = c * dx - s * dy, ry = s * dx + c * dy;
+  const float sx = local_scale_.x == 0 ? 0 : rx / local_scale_.x;
+  const float sy = local_scale_.y == 0 ? 0 : ry / local_scale_.y;
+  return Vector3{sx, sy, p.z - local_position_.z};
 }
 
 Vector3 Transform::position() const {

@@ -184,6 +184,17 @@ TEST_F(Nursery, TheSortIsCountedThroughRealPushesAndSolvedWhenEachRugHoldsExactl
   EXPECT_TRUE(GetBear("Pink2")->enabled());
 }
 
+// Mister Button's knife may cut a bear where it stands: a cut bear leaves its rug's count at once.
+TEST_F(Nursery, ABearCutOnItsRugNoLongerCounts) {
+  ASSERT_TRUE(Push("Pink0", 0, 1, 2.0f));
+  ASSERT_EQ(pink->bear_group.size(), 1u);
+  SilenceEffects();
+  engine::World::Get().Destroy(Find("Pink0"));
+  StepFrames(1);
+  EXPECT_TRUE(pink->bear_group.empty()) << "a destroyed bear still counts on its rug";
+  EXPECT_TRUE(Playing(kBearOut));
+}
+
 TEST_F(Nursery, ABlueBearOnThePinkRugNeitherLightsItsEyesNorCounts) {
   ASSERT_TRUE(Push("StrayBlue", 0, 1, 2.0f));
   EXPECT_TRUE(pink->bear_group.empty());
