@@ -212,6 +212,8 @@ int RunWindowed(const AppOptions& o, const GameHooks& hooks) {
   InstallHeadlessSystems();
   AudioSystem::Install(/*headless=*/false);
   auto render = std::make_unique<RenderSystem>(window.renderer());
+  // A room's art is made while the smoke of its entry covers it, not in one frame that freezes the smoke.
+  render->SetBackgroundArt(true);
   World::Get().AddSystem(render.get());
   UiSystem::Get().AttachTo(*render);
 

@@ -54,11 +54,38 @@ void RenderContext::DrawTexture(SDL_Texture* texture, const Rect* src, const Rec
   SDL_SetTextureAlphaMod(texture, Byte(color.a));
   const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
   if (rotation == 0 && flip == 0) {
-    SDL_RenderCopyF(renderer_, texture, src ? &s : nullptr, &d);
+    SDL_FRect visible;
+    SDL_FRect part;
+    if (!src && VisiblePart(texture, d, visible, part)) {
+      const SDL_Rect p{static_cast<int>(part.x), static_cast<int>(part.y), static_cast<int>(part.w),
+                       static_cast<int>(part.h)};
+      SDL_RenderCopyF(renderer_, texture, &p, &visible);
+    } else {
+      SDL_RenderCopyF(renderer_, texture, src ? &s : nullptr, &d);
+    }
   } else {
     SDL_RenderCopyExF(renderer_, texture, src ? &s : nullptr, &d, -rotation, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   }
+}
+
+bool RenderContext::VisiblePart(SDL_Texture* texture, const SDL_FRect& d, SDL_FRect& visible, SDL_FRect& part) const {
+  // A picture stretched past the edges of the target (the smoke of a room change grows to 1.6 screens):
+  // the software renderer would scale the whole of it into a temporary picture every frame. Only the part
+  // on the target is drawn, from the matching part of the texture, on whole texture pixels.
+  int tw = 0, th = 0;
+  if (d.w <= 0 || d.h <= 0 || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  const float x0 = std::max(d.x, 0.0f), y0 = std::max(d.y, 0.0f);
+  const float x1 = std::min(d.x + d.w, static_cast<float>(target_w_)), y1 = std::min(d.y + d.h, static_cast<float>(target_h_));
+  if (x0 <= d.x && y0 <= d.y && x1 >= d.x + d.w && y1 >= d.y + d.h) return false;  // all of it shows
+  if (x1 <= x0 || y1 <= y0) return false;
+  const float kx = tw / d.w, ky = th / d.h;
+  const float u0 = std::floor((x0 - d.x) * kx), v0 = std::floor((y0 - d.y) * ky);
+  const float u1 = std::min(static_cast<float>(tw), std::ceil((x1 - d.x) * kx));
+  const float v1 = std::min(static_cast<float>(th), std::ceil((y1 - d.y) * ky));
+  part = {u0, v0, u1 - u0, v1 - v0};
+  visible = {d.x + u0 / kx, d.y + v0 / ky, (u1 - u0) / kx, (v1 - v0) / ky};
+  return part.w > 0 && part.h > 0;
 }
 
 void RenderContext::DrawSprite(const Sprite* sprite, const Rect& dst, Color color, float rotation, bool flip_x,
@@ -67,7 +94,20 @@ void RenderContext::DrawSprite(const Sprite* sprite, const Rect& dst, Color colo
   const Rect t = ToTarget(dst);
   const TextureCache::Texture tex = textures_->Get(*sprite, std::fabs(t.w), std::fabs(t.h));
   if (!tex) return;
-  SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+  // An opaque picture drawn whole needs no blending: a plain copy on the software renderer.
+  SDL_SetTextureBlendMode(tex.texture, tex.opaque && color.a >= 1 && rotation == 0 ? SDL_BLENDMODE_NONE
+                                                                                    : SDL_BLENDMODE_BLEND);
+  if (rotation == 0 && !flip_x && !flip_y && t.w > 0 && t.h > 0 && std::fabs(t.w - tex.w) < 1 &&
+      std::fabs(t.h - tex.h) < 1) {
+    // The picture was made at this size: placed on whole pixels at its own size, the copy is one to one
+    // (sharp, and the software renderer's unscaled blit instead of its stretching one).
+    const SDL_Rect d{static_cast<int>(std::lround(t.x + (t.w - tex.w) * 0.5f)),
+                     static_cast<int>(std::lround(t.y + (t.h - tex.h) * 0.5f)), tex.w, tex.h};
+    SDL_SetTextureColorMod(tex.texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(tex.texture, Byte(color.a));
+    SDL_RenderCopy(renderer_, tex.texture, nullptr, &d);
+    return;
+  }
   DrawTexture(tex.texture, nullptr, dst, color, rotation, flip_x, flip_y);
 }
 

@@ -7,6 +7,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -59,6 +60,10 @@ class RenderContext {
   void Begin(int target_w, int target_h, const Camera* camera);
 
  private:
+  /// For a texture stretched over d (target pixels) that reaches past the target: the part on the target
+  /// and the texture pixels it shows. False when all of it shows (or none).
+  bool VisiblePart(SDL_Texture* texture, const SDL_FRect& d, SDL_FRect& visible, SDL_FRect& part) const;
+
   SDL_Renderer* renderer_;
   TextureCache* textures_;
   const Camera* camera_ = nullptr;

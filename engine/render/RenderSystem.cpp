@@ -110,6 +110,8 @@ void RenderSystem::SetLightMapDivisor(int divisor) {
   light_ = nullptr;
 }
 
+void RenderSystem::SetBackgroundArt(bool on) { textures_->SetBackgroundRasterisation(on); }
+
 void RenderSystem::SetWorldDivisor(int divisor) { world_setting_ = std::clamp(divisor, 0, 4); }
 
 RenderSystem::~RenderSystem() {
@@ -330,7 +332,7 @@ void RenderSystem::DrawItemTo(const DrawItem& item) {
     if (w < 0.25f || h < 0.25f) return;
     const float rad = 0.5f * (w + h);
     if (cx + rad < 0 || cy + rad < 0 || cx - rad > view_.w || cy - rad > view_.h) return;
-    const TextureCache::Texture tex = textures_->Get(*r->sprite, w, h);
+    const TextureCache::Texture tex = textures_->Get(*r->sprite, w, h, TextureCache::Fit::Exact, TextureCache::Need::Later);
     if (!tex) return;
     // An opaque picture drawn without rotation or transparency needs no blending: several times cheaper
     // on the software renderer, and floors and walls are the largest pictures of a room.
@@ -353,7 +355,8 @@ void RenderSystem::DrawItemTo(const DrawItem& item) {
     if (ps.sprite) {
       const Vector2 ws = ps.sprite->worldSize();
       const float aspect = ws.y > 0 ? ws.x / ws.y : 1;
-      const TextureCache::Texture tex = textures_->Get(*ps.sprite, s * aspect, s, TextureCache::Fit::Loose);
+      const TextureCache::Texture tex =
+          textures_->Get(*ps.sprite, s * aspect, s, TextureCache::Fit::Loose, TextureCache::Need::Later);
       if (!tex) continue;
       DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, s * aspect, s, v.rotation, false, false, v.color,
                   SDL_BLENDMODE_BLEND);
@@ -456,7 +459,7 @@ void RenderSystem::ApplyLightMap() {
     if (w < 0.5f || h < 0.5f) continue;
     const float rad = 0.5f * (w + h);
     if (cx + rad < 0 || cy + rad < 0 || cx - rad > lw || cy - rad > lh) continue;
-    const TextureCache::Texture tex = textures_->Get(*l->sprite, w, h);
+    const TextureCache::Texture tex = textures_->Get(*l->sprite, w, h, TextureCache::Fit::Exact, TextureCache::Need::Later);
     if (!tex) continue;
     // Colour modulation stops at 1, so a strong light is added in several passes.
     const int passes = std::clamp(static_cast<int>(std::ceil(l->intensity)), 1, 8);
@@ -552,16 +555,20 @@ void RenderSystem::BuildPostPictures(const float* key, int cell) {
       }
       uint32_t* row = px.data() + static_cast<size_t>(y) * w;
       const uint32_t* brow = base.data() + static_cast<size_t>(qy) * hw;
-      for (int x = 0; x < w; ++x) {
-        const uint32_t c = brow[x < hw ? x : w - 1 - x];
-        if (key[9] <= 0) {
-          row[x] = 0xff000000u | c;
-          continue;
+      if (key[9] <= 0) {
+        for (int x = 0; x < w; ++x) row[x] = 0xff000000u | brow[x < hw ? x : w - 1 - x];
+        continue;
+      }
+      // Cell by cell, one grain value each.
+      for (int x0 = 0, cx = 0; x0 < w; x0 += cell, ++cx) {
+        const uint32_t gq = grain_row[static_cast<size_t>(cx)];
+        const int x1 = std::min(w, x0 + cell);
+        for (int x = x0; x < x1; ++x) {
+          const uint32_t c = brow[x < hw ? x : w - 1 - x];
+          const uint32_t r = (((c >> 16) & 0xff) * gq + 128) >> 8, g = (((c >> 8) & 0xff) * gq + 128) >> 8,
+                         b = ((c & 0xff) * gq + 128) >> 8;
+          row[x] = 0xff000000u | (r << 16) | (g << 8) | b;
         }
-        const uint32_t gq = grain_row[static_cast<size_t>(x / cell)];
-        const uint32_t r = (((c >> 16) & 0xff) * gq + 128) >> 8, g = (((c >> 8) & 0xff) * gq + 128) >> 8,
-                       b = ((c & 0xff) * gq + 128) >> 8;
-        row[x] = 0xff000000u | (r << 16) | (g << 8) | b;
       }
     }
     post_[k] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);

@@ -54,6 +54,10 @@ class RenderSystem : public WorldSystem {
   /// cost, 1 elsewhere. Clamped to 1..4.
   void SetLightMapDivisor(int divisor);
   int lightMapDivisor() const { return light_divisor_; }
+  /// New world art (sprites, lights, particles without a picture yet) rasterised on a worker thread and
+  /// drawn from the frame it is ready in, instead of stalling the frame that first shows it. Off by
+  /// default (tests and tools see every picture in the first frame); the game turns it on.
+  void SetBackgroundArt(bool on);
   /// The world (sprites, lights, post-processing) is drawn at 1/divisor of the picture's resolution and
   /// stretched over it; the interface is always drawn at full resolution, so texts stay sharp. 0, the
   /// default, chooses by itself: 2 on the software renderer for a picture taller than 540 pixels, where

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -35,7 +36,10 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
   }
 }
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+  StopWorker();
+  Clear();
+}
 
 void TextureCache::Clear() {
   for (auto& [sprite, e] : entries_)
@@ -90,14 +94,24 @@ SDL_Surface* TextureCache::Rasterise(const Sprite& sprite, int w, int h) {
   return rgba;
 }
 
-bool TextureCache::Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff, Variant& out) {
-  w = std::clamp(w, 1, max_size_);
-  h = std::clamp(h, 1, max_size_);
+TextureCache::Prepared TextureCache::Prepare(const Sprite& sprite, int w, int h, int cutoff) {
+  Prepared p;
   SDL_Surface* s = Rasterise(sprite, w, h);
   if (!s) {
-    e.failed = true;
-    Log::Error("cannot rasterise sprite \"" + sprite.key() + "\": " + IMG_GetError());
-    return false;
+    p.error = std::string("cannot rasterise sprite \"") + sprite.key() + "\": " + IMG_GetError();
+    return p;
+  }
+  if (sprite.format() == Sprite::Format::Svg && (std::abs(s->w - w) > 1 || std::abs(s->h - h) > 1)) {
+    // Drawn at another aspect than its own (a stretched picture): the rasteriser keeps the aspect, so the
+    // stretch is done here, once, and every draw is then a one-to-one copy instead of a scaled blit.
+    if (SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {
+      if (SDL_SoftStretchLinear(s, nullptr, fitted, nullptr) == 0) {
+        SDL_FreeSurface(s);
+        s = fitted;
+      } else {
+        SDL_FreeSurface(fitted);
+      }
+    }
   }
   bool opaque = true;
   if (cutoff < 0 && SDL_LockSurface(s) == 0) {
@@ -116,27 +130,34 @@ bool TextureCache::Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff
     for (int y = 0; y < s->h; ++y) {
       auto* row = static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
       for (int x = 0; x < s->w; ++x) {
-        Uint8* p = row + x * 4;
-        const Uint8 a = p[3] >= cutoff && p[3] > 0 ? 255 : 0;
-        p[0] = p[1] = p[2] = 255;
-        p[3] = a;
+        Uint8* px = row + x * 4;
+        const Uint8 a = px[3] >= cutoff && px[3] > 0 ? 255 : 0;
+        px[0] = px[1] = px[2] = 255;
+        px[3] = a;
       }
     }
     SDL_UnlockSurface(s);
   }
   // The frame pictures are ARGB8888; textures of the same layout blit without a per-pixel swizzle.
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  p.surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
-  if (!argb) {
+  if (!p.surface) p.error = std::string("cannot convert sprite \"") + sprite.key() + "\": " + SDL_GetError();
+  p.opaque = opaque && cutoff < 0;
+  return p;
+}
+
+bool TextureCache::Upload(const Sprite& sprite, Entry& e, Prepared& p, int cutoff, Variant& out) {
+  if (!p.surface) {
     e.failed = true;
-    Log::Error("cannot convert sprite \"" + sprite.key() + "\": " + SDL_GetError());
+    Log::Error(p.error);
     return false;
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, argb);
-  out.w = argb->w;
-  out.h = argb->h;
-  out.opaque = opaque && cutoff < 0;
-  SDL_FreeSurface(argb);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, p.surface);
+  out.w = p.surface->w;
+  out.h = p.surface->h;
+  out.opaque = p.opaque;
+  SDL_FreeSurface(p.surface);
+  p.surface = nullptr;
   if (!t) {
     e.failed = true;
     Log::Error("cannot make a texture for sprite \"" + sprite.key() + "\": " + SDL_GetError());
@@ -152,7 +173,90 @@ bool TextureCache::Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff
   return true;
 }
 
-TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float ph, Fit fit, int cutoff) {
+bool TextureCache::Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff, Variant& out) {
+  w = std::clamp(w, 1, max_size_);
+  h = std::clamp(h, 1, max_size_);
+  Prepared p = Prepare(sprite, w, h, cutoff);
+  return Upload(sprite, e, p, cutoff, out);
+}
+
+// ---------------------------------------------------------------- background rasterisation
+
+void TextureCache::SetBackgroundRasterisation(bool on) {
+  if (on == static_cast<bool>(worker_.joinable())) return;
+  if (on) {
+    stop_ = false;
+    worker_ = std::thread([this] { WorkerLoop(); });
+  } else {
+    StopWorker();
+  }
+}
+
+void TextureCache::StopWorker() {
+  if (!worker_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+  for (auto& [sprite, job] : jobs_)
+    if (job->result.surface) SDL_FreeSurface(job->result.surface);
+  jobs_.clear();
+  queue_.clear();
+}
+
+void TextureCache::WorkerLoop() {
+  for (;;) {
+    Job* job = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      job = queue_.front();
+      queue_.pop_front();
+    }
+    // Only the sprite's bytes (which never change) and the job are touched here; SDL_image's rasteriser
+    // and SDL's surface calls keep no shared state.
+    Prepared p = Prepare(*job->sprite, job->w, job->h, -1);
+    std::lock_guard<std::mutex> lock(mutex_);
+    job->result = p;
+    job->done = true;
+  }
+}
+
+bool TextureCache::FromBackground(const Sprite& sprite, Entry& e, float pw, float ph, Variant& out, bool& waiting) {
+  waiting = false;
+  std::unique_lock<std::mutex> lock(mutex_);
+  auto it = jobs_.find(&sprite);
+  if (it == jobs_.end()) {
+    auto job = std::make_unique<Job>();
+    job->sprite = &sprite;
+    job->w = std::clamp(static_cast<int>(std::lround(pw)), 1, max_size_);
+    job->h = std::clamp(static_cast<int>(std::lround(ph)), 1, max_size_);
+    job->asked_w = pw;
+    job->asked_h = ph;
+    queue_.push_back(job.get());
+    jobs_.emplace(&sprite, std::move(job));
+    lock.unlock();
+    wake_.notify_one();
+    waiting = true;
+    return false;
+  }
+  if (!it->second->done) {
+    waiting = true;
+    return false;
+  }
+  std::unique_ptr<Job> job = std::move(it->second);
+  jobs_.erase(it);
+  lock.unlock();
+  if (!Upload(sprite, e, job->result, -1, out)) return false;
+  out.asked_w = job->asked_w;
+  out.asked_h = job->asked_h;
+  return true;
+}
+
+TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float ph, Fit fit, int cutoff, Need need) {
   Entry& e = entries_[&sprite];
   if (e.failed) return {};
   pw = std::max(pw, 1.0f);
@@ -172,6 +276,16 @@ TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float
       best && (png || (fit == Fit::Exact ? (best_ratio <= kExactTolerance ||
                                             (std::fabs(best->asked_w - pw) <= 1 && std::fabs(best->asked_h - ph) <= 1))
                                          : best_ratio <= 2.0f));
+  if (!best && need == Need::Later && cutoff < 0 && worker_.joinable()) {
+    // New art for the world: made on the worker, drawn from the frame it is ready in.
+    Variant v;
+    bool waiting = false;
+    if (!FromBackground(sprite, e, pw, ph, v, waiting)) return {};
+    e.variants.push_back(v);
+    best = &e.variants.back();
+    best->last_used = frame_;
+    return {best->texture, best->w, best->h, best->opaque};
+  }
   if (!good && (!best || (Settled(e, pw, ph, cutoff) && budget_left_ > 0))) {
     if (best) --budget_left_;
     int count = 0;
@@ -194,13 +308,13 @@ TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float
   return {best->texture, best->w, best->h, best->opaque};
 }
 
-TextureCache::Texture TextureCache::Get(const Sprite& sprite, float pw, float ph, Fit fit) {
-  return Lookup(sprite, pw, ph, fit, -1);
+TextureCache::Texture TextureCache::Get(const Sprite& sprite, float pw, float ph, Fit fit, Need need) {
+  return Lookup(sprite, pw, ph, fit, -1, need);
 }
 
 TextureCache::Texture TextureCache::Silhouette(const Sprite& sprite, float pw, float ph, float cutoff) {
   const int c = static_cast<int>(std::lround(std::clamp(cutoff, 0.0f, 1.0f) * 255));
-  return Lookup(sprite, pw, ph, Fit::Exact, c);
+  return Lookup(sprite, pw, ph, Fit::Exact, c, Need::Now);
 }
 
 void TextureCache::EndFrame() {

@@ -8,8 +8,14 @@
 /// freed, so a resized window or a new zoom level leaves no garbage; each sprite keeps its last picture while
 /// the pictures fit in a memory budget, so art seen in every room (the interface, the smoke) is not
 /// rasterised again at each visit. Owned by the render system; must be destroyed before its renderer.
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +38,11 @@ class TextureCache {
   /// Exact: rasterise at the size asked (within a few percent); Loose: any picture within half to twice the
   /// size will do (particles, whose size changes every frame).
   enum class Fit { Exact, Loose };
+  /// Now: a sprite with no picture is rasterised at once (the interface, masks). Later: with background
+  /// rasterisation on, a sprite with no picture yet is rasterised on the cache's worker thread and left
+  /// undrawn until the frame its picture is ready in, so a room full of new art is made while the smoke
+  /// covers its entry instead of in one frame that stalls it. Without it, Later is Now.
+  enum class Need { Now, Later };
 
   /// Not owned; must outlive the cache.
   explicit TextureCache(SDL_Renderer* renderer);
@@ -41,7 +52,7 @@ class TextureCache {
 
   /// A picture of sprite for drawing at about pixel_w x pixel_h (target pixels). Empty when the file
   /// cannot be rasterised (logged once per sprite).
-  Texture Get(const Sprite& sprite, float pixel_w, float pixel_h, Fit fit = Fit::Exact);
+  Texture Get(const Sprite& sprite, float pixel_w, float pixel_h, Fit fit = Fit::Exact, Need need = Need::Now);
   /// The sprite's opaque area as white (alpha 0 or 1 by cutoff in 0..1), for masks.
   Texture Silhouette(const Sprite& sprite, float pixel_w, float pixel_h, float cutoff);
 
@@ -52,6 +63,9 @@ class TextureCache {
   /// How many new pictures may be made per frame for sprites that already have one at another size (zoom
   /// changes spread their work over frames); sprites with none are always rasterised.
   void SetRasterBudget(int per_frame) { budget_per_frame_ = per_frame; }
+  /// Starts (or stops, waiting for the picture in hand) the worker thread that makes Need::Later pictures.
+  /// Off by default, so tests and tools draw every picture in the frame that asks for it.
+  void SetBackgroundRasterisation(bool on);
   /// Bytes of pictures that may stay while unused (each sprite's last one); beyond it the longest unused
   /// go first. Default 192 MiB.
   void SetMemoryBudget(size_t bytes) { memory_budget_ = bytes; }
@@ -93,8 +107,30 @@ class TextureCache {
   bool Settled(Entry& e, float pw, float ph, int cutoff);
   /// Destroys the picture; returns the position after it.
   std::vector<Variant>::iterator Free(std::vector<Variant>& variants, std::vector<Variant>::iterator it);
-  Texture Lookup(const Sprite& sprite, float pixel_w, float pixel_h, Fit fit, int cutoff);
+  Texture Lookup(const Sprite& sprite, float pixel_w, float pixel_h, Fit fit, int cutoff, Need need);
+  /// A rasterised picture ready for upload (surface nullptr and error set when it failed). Thread-safe.
+  struct Prepared {
+    SDL_Surface* surface = nullptr;
+    bool opaque = false;
+    std::string error;
+  };
+  static Prepared Prepare(const Sprite& sprite, int w, int h, int cutoff);
+  /// Makes the texture of a prepared picture (main thread); frees the surface.
+  bool Upload(const Sprite& sprite, Entry& e, Prepared& p, int cutoff, Variant& out);
   bool Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff, Variant& out);
+
+  struct Job {
+    const Sprite* sprite = nullptr;
+    int w = 0, h = 0;
+    float asked_w = 0, asked_h = 0;
+    bool done = false;  ///< under mutex_
+    Prepared result;    ///< under mutex_ until done
+  };
+  /// The picture the worker made for sprite, once it is ready (queues it the first time); waiting is set
+  /// while it is not.
+  bool FromBackground(const Sprite& sprite, Entry& e, float pw, float ph, Variant& out, bool& waiting);
+  void WorkerLoop();
+  void StopWorker();
 
   SDL_Renderer* renderer_;
   bool linear_ = true;
@@ -103,6 +139,13 @@ class TextureCache {
   uint64_t frame_ = 1;
   int budget_per_frame_ = 12;
   int budget_left_ = 12;
+
+  std::thread worker_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;                                          ///< under mutex_
+  std::deque<Job*> queue_;                                     ///< under mutex_
+  std::unordered_map<const Sprite*, std::unique_ptr<Job>> jobs_;  ///< under mutex_
   uint64_t rasterisations_ = 0;
   size_t bytes_ = 0;
   size_t memory_budget_ = size_t{192} << 20;

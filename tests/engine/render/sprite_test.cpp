@@ -179,13 +179,17 @@ TEST_F(TextureCacheTest, RasterisesAtTheSizeAskedAndReusesNearSizes) {
   EXPECT_NE(b.texture, a.texture);
   EXPECT_EQ(b.h, 240);
   EXPECT_EQ(cache_->rasterisations(), 2u);
-  // Stretched out of its aspect (a size override), an SVG still keeps its own: the picture is smaller
-  // than asked, and must not be made again every frame because of it.
+  // Stretched out of its aspect (a size override): the rasteriser keeps the SVG's aspect, so the picture is
+  // stretched to the size asked once, when it is made (every draw is then one to one), and never made
+  // again every frame because of it.
+  TextureCache::Texture stretched;
   for (uint64_t i = 0; i < 5 + TextureCache::kSettleFrames; ++i) {
-    (void)cache_->Get(*girl, 300, 100);
+    stretched = cache_->Get(*girl, 300, 100);
     cache_->EndFrame();
   }
   EXPECT_EQ(cache_->rasterisations(), 3u);
+  EXPECT_EQ(stretched.w, 300);
+  EXPECT_EQ(stretched.h, 100);
   // Unused pictures go away after a while.
   for (int i = 0; i < 1000; ++i) {
     cache_->Get(*girl, 160, 240);
@@ -197,6 +201,39 @@ TEST_F(TextureCacheTest, RasterisesAtTheSizeAskedAndReusesNearSizes) {
   auto broken = Sprite::FromBytes("broken", Sprite::Format::Svg, Bytes("<svg width=\"10\" height=\"10\"><path d=\"M"), err);
   ASSERT_NE(broken, nullptr);
   (void)cache_->Get(*broken, 10, 10);
+}
+
+// A room's new art is made on the worker: the frame that first asks draws nothing of it, a later one has
+// the picture the frame would have made itself (size and opacity); the interface's pictures (Now) never wait.
+TEST_F(TextureCacheTest, LaterPicturesAreMadeInTheBackgroundAndMatchTheOnesMadeAtOnce) {
+  std::string error;
+  const Sprite* girl = Sprite::Load("sprites/player/girl_down_idle_0.svg", error);
+  const Sprite* key = Sprite::Load("sprites/rooms/common/key.svg", error);
+  ASSERT_NE(girl, nullptr) << error;
+  ASSERT_NE(key, nullptr) << error;
+  TextureCache at_once(renderer_);
+  const TextureCache::Texture expected = at_once.Get(*girl, 72, 108);
+  ASSERT_TRUE(expected);
+
+  cache_->SetBackgroundRasterisation(true);
+  EXPECT_FALSE(cache_->Get(*girl, 72, 108, TextureCache::Fit::Exact, TextureCache::Need::Later));
+  EXPECT_TRUE(cache_->Get(*key, 40, 40, TextureCache::Fit::Exact, TextureCache::Need::Now)) << "Now never waits";
+  TextureCache::Texture got;
+  for (int i = 0; i < 2000 && !got; ++i) {
+    got = cache_->Get(*girl, 72, 108, TextureCache::Fit::Exact, TextureCache::Need::Later);
+    if (!got) SDL_Delay(1);
+    cache_->EndFrame();
+  }
+  ASSERT_TRUE(got) << "the worker never finished";
+  EXPECT_EQ(got.w, expected.w);
+  EXPECT_EQ(got.h, expected.h);
+  EXPECT_EQ(got.opaque, expected.opaque);
+  EXPECT_EQ(cache_->Get(*girl, 72, 108, TextureCache::Fit::Exact, TextureCache::Need::Later).texture, got.texture)
+      << "made once";
+  // Stopping waits for the picture in hand; a cache destroyed with work queued leaks and crashes nothing.
+  cache_->SetBackgroundRasterisation(false);
+  cache_->SetBackgroundRasterisation(true);
+  (void)cache_->Get(*key, 300, 300, TextureCache::Fit::Exact, TextureCache::Need::Later);
 }
 
 // The smoke of a room change grows over the screen for a second and the camera zooms: a large SVG takes a

@@ -1,0 +1,182 @@
+// modules: game_core game_audio game_online game_player game_ui game_areas game_hazards game_rooms game_lint
+// The game's own scenes drawn by SDL's software renderer offscreen, one core, as the game runs them on a
+// machine whose only OpenGL is a CPU rasteriser (goals: a frame under 3 ms at 1280x720 and under 6 ms at
+// 1920x1080 in every room and the menu), and the longest frame of a room change (goal: under 50 ms).
+//
+// A frame is the whole of it: the game's logic, physics, the interface and the drawing, without presenting.
+// A room change is timed from the frame that asks for the next room until 1.5 s after it, through a render
+// system made new for it (so nothing drawn in an earlier change helps), with the per-user art cache empty
+// ("cold": the first visit on a new machine, or after the art changed) or filled by the change before
+// ("warm": every later visit).
+#include <SDL.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/Harness.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/save/SaveSystem.h"
+
+using namespace engine;
+
+namespace {
+
+struct Offscreen {
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  Offscreen(int w, int h)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(SDL_CreateSoftwareRenderer(surface)) {}
+  ~Offscreen() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+};
+
+// The game booted to the main menu with a render system drawing into an offscreen picture.
+class Game {
+ public:
+  Game(int height, const std::string& persistent) : out_(height * 16 / 9, height) {
+    Log::SetQuiet(true);
+    HarnessOptions o;
+    o.frame_seconds = 1.0 / 60;
+    o.persistent_dir = persistent;
+    Harness::Boot(o);
+    game::SaveSystem::SetFolder(Paths::PersistentDataPath());
+    NewRenderSystem();
+    Harness::LoadBuildIndex(0);
+    Harness::StepSeconds(1.5);  // the start scene hands over to the menu after a second
+  }
+  ~Game() {
+    DropRenderSystem();
+    Harness::Shutdown();
+  }
+  void NewRenderSystem() {
+    DropRenderSystem();
+    render_ = std::make_unique<RenderSystem>(out_.renderer);
+    render_->SetPresentEnabled(false);
+    render_->SetBackgroundArt(true);  // as the game does
+    World::Get().AddSystem(render_.get());
+    UiSystem::Get().AttachTo(*render_);
+  }
+  void DropRenderSystem() {
+    if (!render_) return;
+    UiSystem::ReleaseRendererResources();
+    World::Get().RemoveSystem(render_.get());
+    render_.reset();
+  }
+  // Seconds the next frame takes, logic and drawing.
+  static double TimedFrame() {
+    const auto t0 = std::chrono::steady_clock::now();
+    Harness::StepFrames(1);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+
+ private:
+  Offscreen out_;
+  std::unique_ptr<RenderSystem> render_;
+};
+
+std::string Scratch(const std::string& name) {
+  const std::string dir = (std::filesystem::temp_directory_path() / ("porcelain-bench-" + name)).string();
+  std::filesystem::remove_all(dir);
+  return dir;
+}
+
+const char* SceneName(int index) {
+  switch (index) {
+    case 1: return "menu";
+    case 2: return "vestibule";
+    case 3: return "parlour";
+    case 4: return "clock";
+    default: return "?";
+  }
+}
+
+// args: build index, picture height.
+void BM_Frame(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  Game game(height, Scratch("frame"));
+  if (index != 1) Harness::LoadBuildIndex(index);
+  Harness::StepSeconds(3);  // the smoke gone, every picture at its settled size
+  double longest = 0;
+  for (auto _ : state) longest = std::max(longest, Game::TimedFrame());
+  state.counters["longest_ms"] = longest * 1e3;
+  state.SetLabel(SceneName(index));
+}
+BENCHMARK(BM_Frame)
+    ->ArgNames({"scene", "height"})
+    ->ArgsProduct({{1, 2, 3, 4}, {720, 1080}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// args: the room left, the room entered, picture height, warm cache (0 or 1). The reported time is the
+// longest frame of the change.
+void BM_RoomChange(benchmark::State& state) {
+  const int from = static_cast<int>(state.range(0)), to = static_cast<int>(state.range(1));
+  const int height = static_cast<int>(state.range(2));
+  const bool warm = state.range(3) != 0;
+  const std::string persistent = Scratch("change");
+  Game game(height, persistent);
+  double total_longest = 0;
+  bool primed = false;
+  for (auto _ : state) {
+    if (!warm) std::filesystem::remove_all(persistent + "/cache");
+    game.NewRenderSystem();
+    Harness::LoadBuildIndex(from);
+    Harness::StepSeconds(1);
+    if (warm && !primed) {
+      // One change first, so the art of the next room is in the cache as after an earlier visit.
+      World::Get().RequestSceneLoad(to);
+      Harness::StepSeconds(1.5);
+      primed = true;
+      game.NewRenderSystem();
+      Harness::LoadBuildIndex(from);
+      Harness::StepSeconds(1);
+    }
+    World::Get().RequestSceneLoad(to);
+    double longest = 0;
+    std::string frames;
+    for (int f = 0; f < 90; ++f) {
+      const double t = Game::TimedFrame();
+      longest = std::max(longest, t);
+      if (f < 30) frames += std::to_string(static_cast<int>(t * 1e3)) + " ";
+    }
+    // PORCELAIN_BENCH_FRAMES=1 shows the first frames of each change, in milliseconds.
+    if (std::getenv("PORCELAIN_BENCH_FRAMES")) std::fprintf(stderr, "%s -> %s: %s\n", SceneName(from), SceneName(to), frames.c_str());
+    total_longest += longest;
+    state.SetIterationTime(longest);
+  }
+  state.counters["longest_ms"] = total_longest * 1e3 / static_cast<double>(state.iterations());
+  state.SetLabel(std::string(SceneName(from)) + " -> " + SceneName(to) + (warm ? ", warm cache" : ", cold cache"));
+}
+BENCHMARK(BM_RoomChange)
+    ->ArgNames({"from", "to", "height", "warm"})
+    ->Args({1, 2, 720, 0})
+    ->Args({2, 3, 720, 0})
+    ->Args({3, 4, 720, 0})
+    ->Args({1, 2, 720, 1})
+    ->Args({2, 3, 720, 1})
+    ->Args({3, 4, 720, 1})
+    ->Args({1, 2, 1080, 0})
+    ->Args({2, 3, 1080, 0})
+    ->Args({3, 4, 1080, 0})
+    ->Args({1, 2, 1080, 1})
+    ->Args({2, 3, 1080, 1})
+    ->Args({3, 4, 1080, 1})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
