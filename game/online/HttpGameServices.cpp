@@ -99,9 +99,7 @@ void HttpGameServices::SilentSignIn(std::function<void(bool)> reply) {
 }
 
 void HttpGameServices::Configure() {
-  // This platform needs no set-up for saved games or server codes; the call is kept so the game's order
-  // of operations (configure, then sign in) is the same whichever platform answers.
-  configured_ = true;
+  // porcelain-services needs no set-up for saved games or server codes: every session may use its slots.
 }
 
 void HttpGameServices::SignInFlow(bool prompt_once, std::function<void(SignInStatus)> done) {

@@ -51,7 +51,6 @@ class HttpGameServices final : public GameServicesClient {
   engine::HttpWorker worker_;
   std::string token_;        ///< the session; empty while signed out. Never logged.
   bool prompt_shown_ = false;
-  bool configured_ = false;
   bool debug_log_ = false;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -93,7 +93,6 @@ class ServicesTest : public GameTestBase {
   }
   /// She agreed once on an earlier day: the start's silent sign-in succeeds.
   void BootSignedIn() {
-    std::string unused;
     server->store().ConsentPlayer("alma");
     BootToMenu();
     ASSERT_TRUE(GameServices().IsAuthenticated());
@@ -128,7 +127,7 @@ TEST_F(ServicesTest, TheSilentSignInFailsUntilSheAgreesOnceThroughTheButton) {
   ASSERT_TRUE(StepUntilWall([&] { return SignInShown(); }));
   EXPECT_NE(overlay->sign_in_text->text.find("alma"), std::string::npos);
   EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), overlay->sign_in_selected.get());
-  Obj("Agree")->GetComponent<engine::Button>()->Press();
+  engine::Harness::PressButton("AButton");  // the selected answer, as a controller or the keyboard gives it
   EXPECT_FALSE(SignInShown());
   ASSERT_TRUE(Settle());
   EXPECT_EQ(status->text, "Signed Succesfully");
