@@ -58,7 +58,7 @@ void BuildRoom(Room& room) {
     GameObject* go = Place("Area", -7 + static_cast<float>(i % 10) * 1.55f, -2.4f + static_cast<float>(i / 10) * 1.6f);
     auto* box = go->AddComponent<BoxCollider2D>();
     box->size = {0.9f, 0.9f};
-    box->isTrigger = true;
+    box->is_trigger = true;
     go->AddComponent<CountEnters>()->counter = &room.triggers_entered;
   }
   // Hazards: kinematic bodies with trigger circles.
@@ -68,7 +68,7 @@ void BuildRoom(Room& room) {
     rb->SetBodyType(BodyType2D::Kinematic);
     auto* c = go->AddComponent<CircleCollider2D>();
     c->radius = 0.25f;
-    c->isTrigger = true;
+    c->is_trigger = true;
     if (i % 2 == 0) {
       room.code_movers.push_back(go);
     } else {
@@ -79,8 +79,8 @@ void BuildRoom(Room& room) {
   GameObject* player = Place("Player", 0, 0);
   player->SetTag("Player");
   room.player = player->AddComponent<Rigidbody2D>();
-  room.player->sleepMode = RigidbodySleepMode2D::NeverSleep;
-  room.player->freezeRotation = true;
+  room.player->sleep_mode = RigidbodySleepMode2D::NeverSleep;
+  room.player->freeze_rotation = true;
   player->AddComponent<CircleCollider2D>()->radius = 0.3f;
 }
 

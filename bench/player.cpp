@@ -52,7 +52,7 @@ Room MakeRoom(game::platform plat) {
   gm.plataforma = plat;
 
   GameObject* stick_go = GameObject::Create("Stick");
-  stick_go->AddComponent<RectLayout>()->sizeDelta = {200, 200};
+  stick_go->AddComponent<RectLayout>()->size_delta = {200, 200};
   Room room;
   room.stick = stick_go->AddComponent<Joystick>();
   std::vector<std::string> errors;

@@ -76,9 +76,9 @@ void BuildRoom(bool post, int sprite_count = 300, int light_count = 10, bool lit
   const char* layers[] = {"Floor", "Objs_UnderPlayer", "Player", "Objs_AbovePlayer", "Foreground"};
 
   GameObject* cam = GameObject::Create("Main Camera");
-  cam->AddComponent<Camera>()->orthographicSize = kOrthoSize;
+  cam->AddComponent<Camera>()->orthographic_size = kOrthoSize;
   auto* vcam = GameObject::Create("vcam")->AddComponent<FollowCamera>();
-  vcam->orthographicSize = kOrthoSize;
+  vcam->orthographic_size = kOrthoSize;
   if (lit) GameObject::Create("lighting")->AddComponent<LightingSettings>();
   if (post) {
     cam->AddComponent<PostProcessLayer>();
@@ -87,7 +87,7 @@ void BuildRoom(bool post, int sprite_count = 300, int light_count = 10, bool lit
   GameObject* floor = GameObject::Create("floor");
   auto* fr = floor->AddComponent<SpriteRenderer>();
   fr->sprite = Need("sprites/rooms/vestibule/floor.svg");
-  fr->sortingLayerName = "Background";
+  fr->sorting_layer_name = "Background";
   floor->transform().SetLocalScale({1.0f, 1.0f});
 
   Random::Seed(42);
@@ -96,8 +96,8 @@ void BuildRoom(bool post, int sprite_count = 300, int light_count = 10, bool lit
     go->transform().SetPosition({Random::Range(-7.0f, 7.0f), Random::Range(-4.0f, 4.0f), 0});
     auto* r = go->AddComponent<SpriteRenderer>();
     r->sprite = Need(furniture[static_cast<size_t>(i) % furniture.size()]);
-    r->sortingLayerName = layers[i % 5];
-    r->flipX = i % 7 == 0;
+    r->sorting_layer_name = layers[i % 5];
+    r->flip_x = i % 7 == 0;
   }
   for (int i = 0; i < light_count; ++i) {
     GameObject* go = GameObject::Create("light");
@@ -118,7 +118,7 @@ void BuildRoom(bool post, int sprite_count = 300, int light_count = 10, bool lit
     ps->size_over_life = 0.3f;
     ps->spread_angle = 360;
     ps->max_particles = 80;
-    ps->sortingLayerName = "Foreground";
+    ps->sorting_layer_name = "Foreground";
     go->SetActive(true);
   }
 }

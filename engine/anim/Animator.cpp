@@ -336,7 +336,7 @@ void Animator::WritePose() {
       }
       if (track.property == TrackProperty::Color) r->color = track.SampleColor(t);
       else if (track.property == TrackProperty::ColorA) r->color.a = track.Sample(t);
-      else r->flipX = track.Sample(t) > 0.5f;
+      else r->flip_x = track.Sample(t) > 0.5f;
       continue;
     }
     GameObject* go = target.object.get();

@@ -17,7 +17,7 @@
 ///     "any_state": [ { "to": "open", "when": [ { "param": "open" } ] } ] }
 ///
 /// Track properties: "position.x", "position.y", "rotation" (degrees), "scale.x", "scale.y", "scale",
-/// "color" ([r, g, b, a] keys), "color.a", "active" and "flipX" (true/false keys, stepped). Conditions:
+/// "color" ([r, g, b, a] keys), "color.a", "active" and "flip_x" (true/false keys, stepped). Conditions:
 /// a trigger by name alone; a bool with "is"; a float or int with "greater" or "less"; an int with
 /// "equals" or "not_equals". A transition may wait for "exit_time" (normalised time of the state, 1 = the
 /// end of a one-shot) and start its target at "offset" (normalised); one without conditions needs an exit

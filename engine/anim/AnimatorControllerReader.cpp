@@ -285,13 +285,13 @@ class ControllerReader {
         {"rotation", TrackProperty::Rotation},    {"scale.x", TrackProperty::ScaleX},
         {"scale.y", TrackProperty::ScaleY},       {"scale", TrackProperty::Scale},
         {"color", TrackProperty::Color},          {"color.a", TrackProperty::ColorA},
-        {"active", TrackProperty::Active},        {"flipX", TrackProperty::FlipX}};
+        {"active", TrackProperty::Active},        {"flip_x", TrackProperty::FlipX}};
     const json* prop = e.contains("property") ? &e.at("property") : nullptr;
     const auto found = prop && prop->is_string() ? kProperties.find(prop->get<std::string>()) : kProperties.end();
     if (found == kProperties.end()) {
       ctx_.Error(p + "/property",
                  "one of \"position.x\", \"position.y\", \"rotation\", \"scale.x\", \"scale.y\", \"scale\", \"color\", "
-                 "\"color.a\", \"active\", \"flipX\"",
+                 "\"color.a\", \"active\", \"flip_x\"",
                  prop ? *prop : json());
       return false;
     }

@@ -15,7 +15,7 @@ PORCELAIN_COMPONENT(AudioSource) {
   t.Field("volume", &AudioSource::volume);
   t.Field("pitch", &AudioSource::pitch);
   t.Field("loop", &AudioSource::loop);
-  t.Field("playOnAwake", &AudioSource::playOnAwake);
+  t.Field("play_on_awake", &AudioSource::play_on_awake);
   t.Field("mute", &AudioSource::mute);
   t.Method("Play", &AudioSource::Play);
   t.Method("Stop", &AudioSource::Stop);
@@ -119,7 +119,7 @@ void AudioSource::SetClip(const AudioClip* new_clip) {
 }
 
 void AudioSource::OnEnable() {
-  if (playOnAwake && clip) Play();
+  if (play_on_awake && clip) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

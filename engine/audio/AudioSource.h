@@ -25,7 +25,7 @@ class AudioSource : public Component {
   float pitch = 1;   ///< playback speed; 0 or less holds the sound still
   bool loop = false;
   /// Plays the clip each time the component becomes enabled on an active object.
-  bool playOnAwake = true;
+  bool play_on_awake = true;
   /// Silences the channel; it still keeps time.
   bool mute = false;
 
@@ -45,7 +45,7 @@ class AudioSource : public Component {
   /// Puts clip (may be nullptr) on the channel, stopping what was sounding.
   void SetClip(const AudioClip* new_clip);
 
-  /// Plays the clip when playOnAwake is set.
+  /// Plays the clip when play_on_awake is set.
   void OnEnable() override;
   /// Stops the sound: an inactive object is silent.
   void OnDisable() override;

@@ -12,7 +12,7 @@ class GameObject;
 enum class SceneKind { Regular, Persistent, PrefabStore };
 
 struct Scene {
-  int buildIndex = -1;     ///< -1 for scenes opened by path and for the special scenes.
+  int build_index = -1;     ///< -1 for scenes opened by path and for the special scenes.
   std::string name;
   std::string path;        ///< The data file it was loaded from, relative to the data folder.
   SceneKind kind = SceneKind::Regular;

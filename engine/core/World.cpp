@@ -476,7 +476,7 @@ bool World::LoadSceneNow(const std::string& path, int build_index) {
   }
   UnloadScene(*active_);
   ProcessDestroyQueue();
-  active_->buildIndex = build_index;
+  active_->build_index = build_index;
   active_->path = path;
   static uint64_t load_serial = 0;
   active_->loadSerial = ++load_serial;

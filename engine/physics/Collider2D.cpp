@@ -20,7 +20,7 @@ uint64_t NextSerial() {
 }  // namespace
 
 PORCELAIN_COMPONENT(Collider2D) {
-  t.Field("isTrigger", &Collider2D::isTrigger);
+  t.Field("is_trigger", &Collider2D::is_trigger);
   t.Field("offset", &Collider2D::offset);
   t.Field("friction", &Collider2D::friction);
   t.Field("bounciness", &Collider2D::bounciness);

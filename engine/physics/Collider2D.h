@@ -4,7 +4,7 @@
 /// none it gets a static body of its own that follows its transform whenever code moves it.
 ///
 /// Solid colliders block each other (when at least one of the bodies is dynamic) and report
-/// OnCollisionEnter2D. Trigger colliders (`isTrigger`) never push anything; they report
+/// OnCollisionEnter2D. Trigger colliders (`is_trigger`) never push anything; they report
 /// OnTriggerEnter2D / Stay2D / Exit2D against every other collider they overlap, whatever the body types.
 /// Callbacks go to the collider's own object and, when its body sits on an ancestor, to that object too.
 ///
@@ -42,7 +42,7 @@ class Collider2D : public Component {
   Collider2D();
 
   // ---- scene data
-  bool isTrigger = false;
+  bool is_trigger = false;
   Vector2 offset{};          ///< centre of the shape in the object's local space (scaled by the transform)
   float friction = 0.4f;
   float bounciness = 0;      ///< 0 = no bounce, 1 = full bounce

@@ -9,8 +9,8 @@
 namespace engine {
 
 PORCELAIN_RECORD(JointMotor2D) {
-  r.Field("motorSpeed", &JointMotor2D::motorSpeed);
-  r.Field("maxMotorTorque", &JointMotor2D::maxMotorTorque);
+  r.Field("motor_speed", &JointMotor2D::motor_speed);
+  r.Field("max_motor_torque", &JointMotor2D::max_motor_torque);
 }
 
 PORCELAIN_RECORD(JointAngleLimits2D) {
@@ -19,14 +19,14 @@ PORCELAIN_RECORD(JointAngleLimits2D) {
 }
 
 PORCELAIN_COMPONENT(HingeJoint2D) {
-  t.Field("connectedBody", &HingeJoint2D::connectedBody);
+  t.Field("connected_body", &HingeJoint2D::connected_body);
   t.Field("anchor", &HingeJoint2D::anchor);
-  t.Field("connectedAnchor", &HingeJoint2D::connectedAnchor);
-  t.Field("autoConfigureConnectedAnchor", &HingeJoint2D::autoConfigureConnectedAnchor);
-  t.Field("enableCollision", &HingeJoint2D::enableCollision);
-  t.Field("useMotor", &HingeJoint2D::useMotor);
+  t.Field("connected_anchor", &HingeJoint2D::connected_anchor);
+  t.Field("auto_configure_connected_anchor", &HingeJoint2D::auto_configure_connected_anchor);
+  t.Field("enable_collision", &HingeJoint2D::enable_collision);
+  t.Field("use_motor", &HingeJoint2D::use_motor);
   t.Field("motor", &HingeJoint2D::motor);
-  t.Field("useLimits", &HingeJoint2D::useLimits);
+  t.Field("use_limits", &HingeJoint2D::use_limits);
   t.Field("limits", &HingeJoint2D::limits);
 }
 

@@ -4,7 +4,7 @@
 /// optional limit keeps the angle between two bounds.
 ///
 /// Needs a Rigidbody2D on the same object. The joint is built when both bodies are in the world and built
-/// again when either comes back; fields changed at run time (useMotor, the motor, the limits, the
+/// again when either comes back; fields changed at run time (use_motor, the motor, the limits, the
 /// anchors, the connected body) take effect at the next physics step.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -18,8 +18,8 @@ class Rigidbody2D;
 
 /// Motor settings of a hinge.
 struct JointMotor2D {
-  float motorSpeed = 0;        ///< degrees per second; positive turns this body counter-clockwise
-  float maxMotorTorque = 10000;
+  float motor_speed = 0;        ///< degrees per second; positive turns this body counter-clockwise
+  float max_motor_torque = 10000;
 };
 
 /// Lower and upper joint angle in degrees, relative to the pose at which the joint was built.
@@ -31,14 +31,14 @@ struct JointAngleLimits2D {
 class HingeJoint2D : public Component {
  public:
   // ---- scene data
-  Ref<Rigidbody2D> connectedBody;          ///< null pins to the world at connectedAnchor
+  Ref<Rigidbody2D> connected_body;          ///< null pins to the world at connected_anchor
   Vector2 anchor{};                        ///< on this object, in its local space
-  Vector2 connectedAnchor{};               ///< on the connected body (its local space), or a world point
-  bool autoConfigureConnectedAnchor = true;  ///< derive connectedAnchor from anchor when the joint is built
-  bool enableCollision = false;            ///< let the two joined bodies collide with each other
-  bool useMotor = false;
+  Vector2 connected_anchor{};               ///< on the connected body (its local space), or a world point
+  bool auto_configure_connected_anchor = true;  ///< derive connected_anchor from anchor when the joint is built
+  bool enable_collision = false;            ///< let the two joined bodies collide with each other
+  bool use_motor = false;
   JointMotor2D motor{};
-  bool useLimits = false;
+  bool use_limits = false;
   JointAngleLimits2D limits{};
 
   /// Angle of this body relative to the connected one since the joint was built, in degrees; 0 without a

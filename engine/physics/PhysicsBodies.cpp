@@ -54,13 +54,13 @@ void WakeAfterMove(b2Body* body) {
 
 void Physics2D::AddBody(Rigidbody2D* rb) {
   if (rb->body_) return;
-  const int type = static_cast<int>(rb->bodyType);
+  const int type = static_cast<int>(rb->body_type);
   if (type < 0 || type > 2) Log::Warning(Describe(rb, "Rigidbody2D") + ": unknown body type " + std::to_string(type) + "; it moves as a dynamic body");
   const WorldPose wp = ComputeWorldPose(rb->transform());
   const bool pose_ok = IsFinite(wp.position) && std::isfinite(wp.rotation);
   if (!pose_ok) Log::Error(Describe(rb, "Rigidbody2D") + ": its position is not a number; the body starts at (0, 0)");
   b2BodyDef d;
-  d.type = ToB2Type(rb->bodyType);
+  d.type = ToB2Type(rb->body_type);
   d.position = pose_ok ? ToB2(wp.position) : b2Vec2(0, 0);
   d.angle = pose_ok ? wp.rotation * kDegToRad : 0.0f;
   if (IsFinite(rb->velocity_cache_)) d.linearVelocity = ToB2(rb->velocity_cache_);
@@ -68,18 +68,18 @@ void Physics2D::AddBody(Rigidbody2D* rb) {
   rb->body_ = world_->CreateBody(&d);
   // Every other setting goes through the same path as a change at run time.
   rb->applied_ = Rigidbody2D::Applied{};
-  rb->applied_.type = rb->bodyType;
+  rb->applied_.type = rb->body_type;
   rb->applied_.linear_drag = rb->applied_.angular_drag = -1;  // force the first application
   rb->applied_.gravity_scale = NAN;
   rb->applied_.simulated = !rb->simulated;
-  rb->applied_.freeze_rotation = !rb->freezeRotation;
-  rb->applied_.sleep_mode = rb->sleepMode == RigidbodySleepMode2D::NeverSleep ? RigidbodySleepMode2D::StartAwake
+  rb->applied_.freeze_rotation = !rb->freeze_rotation;
+  rb->applied_.sleep_mode = rb->sleep_mode == RigidbodySleepMode2D::NeverSleep ? RigidbodySleepMode2D::StartAwake
                                                                                : RigidbodySleepMode2D::NeverSleep;
-  rb->applied_.detection = rb->collisionDetectionMode == CollisionDetectionMode2D::Discrete
+  rb->applied_.detection = rb->collision_detection_mode == CollisionDetectionMode2D::Discrete
                                ? CollisionDetectionMode2D::Continuous
                                : CollisionDetectionMode2D::Discrete;
   ApplyBodyFields(rb);
-  if (rb->sleepMode == RigidbodySleepMode2D::StartAsleep) rb->body_->SetAwake(false);
+  if (rb->sleep_mode == RigidbodySleepMode2D::StartAsleep) rb->body_->SetAwake(false);
 
   rb->world_index_ = bodies_.size();
   bodies_.push_back(rb);
@@ -132,39 +132,39 @@ void Physics2D::ApplyBodyFields(Rigidbody2D* rb) {
   b2Body* b = rb->body_;
   if (!b) return;
   Rigidbody2D::Applied& ap = rb->applied_;
-  if (rb->bodyType != ap.type) {
-    b->SetType(ToB2Type(rb->bodyType));
-    ap.type = rb->bodyType;
+  if (rb->body_type != ap.type) {
+    b->SetType(ToB2Type(rb->body_type));
+    ap.type = rb->body_type;
     rb->mass_dirty_ = true;
   }
   if (rb->simulated != ap.simulated) {
     b->SetEnabled(rb->simulated);
     ap.simulated = rb->simulated;
   }
-  if (rb->linearDrag != ap.linear_drag) {
-    b->SetLinearDamping(std::isfinite(rb->linearDrag) ? std::max(0.0f, rb->linearDrag) : 0.0f);
-    ap.linear_drag = rb->linearDrag;
+  if (rb->linear_drag != ap.linear_drag) {
+    b->SetLinearDamping(std::isfinite(rb->linear_drag) ? std::max(0.0f, rb->linear_drag) : 0.0f);
+    ap.linear_drag = rb->linear_drag;
   }
-  if (rb->angularDrag != ap.angular_drag) {
-    b->SetAngularDamping(std::isfinite(rb->angularDrag) ? std::max(0.0f, rb->angularDrag) : 0.0f);
-    ap.angular_drag = rb->angularDrag;
+  if (rb->angular_drag != ap.angular_drag) {
+    b->SetAngularDamping(std::isfinite(rb->angular_drag) ? std::max(0.0f, rb->angular_drag) : 0.0f);
+    ap.angular_drag = rb->angular_drag;
   }
-  if (!(rb->gravityScale == ap.gravity_scale)) {
-    b->SetGravityScale(std::isfinite(rb->gravityScale) ? rb->gravityScale : 0.0f);
-    ap.gravity_scale = rb->gravityScale;
+  if (!(rb->gravity_scale == ap.gravity_scale)) {
+    b->SetGravityScale(std::isfinite(rb->gravity_scale) ? rb->gravity_scale : 0.0f);
+    ap.gravity_scale = rb->gravity_scale;
   }
-  if (rb->freezeRotation != ap.freeze_rotation) {
-    b->SetFixedRotation(rb->freezeRotation);
-    ap.freeze_rotation = rb->freezeRotation;
+  if (rb->freeze_rotation != ap.freeze_rotation) {
+    b->SetFixedRotation(rb->freeze_rotation);
+    ap.freeze_rotation = rb->freeze_rotation;
     rb->mass_dirty_ = true;
   }
-  if (rb->sleepMode != ap.sleep_mode) {
-    b->SetSleepingAllowed(rb->sleepMode != RigidbodySleepMode2D::NeverSleep);
-    ap.sleep_mode = rb->sleepMode;
+  if (rb->sleep_mode != ap.sleep_mode) {
+    b->SetSleepingAllowed(rb->sleep_mode != RigidbodySleepMode2D::NeverSleep);
+    ap.sleep_mode = rb->sleep_mode;
   }
-  if (rb->collisionDetectionMode != ap.detection) {
-    b->SetBullet(rb->collisionDetectionMode == CollisionDetectionMode2D::Continuous);
-    ap.detection = rb->collisionDetectionMode;
+  if (rb->collision_detection_mode != ap.detection) {
+    b->SetBullet(rb->collision_detection_mode == CollisionDetectionMode2D::Continuous);
+    ap.detection = rb->collision_detection_mode;
   }
   if (rb->mass != ap.mass) {
     ap.mass = rb->mass;
@@ -385,7 +385,7 @@ bool Physics2D::DescribeCollider(const Collider2D* c, const Rigidbody2D* frame_r
   c->DescribeShape({std::fabs(lossy.x), std::fabs(lossy.y)}, out);
   out.center = {lossy_frame.x * centre.x, lossy_frame.y * centre.y};
   out.angle_rad = sub_rotation * kDegToRad;
-  out.sensor = c->isTrigger;
+  out.sensor = c->is_trigger;
   out.friction = c->friction;
   out.bounciness = c->bounciness;
   return true;

@@ -55,13 +55,13 @@ void Physics2D::DestroyHinge(HingeJoint2D* h) {
 void Physics2D::SyncHinge(HingeJoint2D* h) {
   if (!h->registered_) return;
   Rigidbody2D* self = OwnBody(h);
-  Rigidbody2D* connected = h->connectedBody.get();
+  Rigidbody2D* connected = h->connected_body.get();
   const bool can_build = self && (!connected || connected->isInWorld()) && connected != self;
   if (h->joint_) {
     const bool same = can_build && self == h->built_self_ && connected == h->built_connected_ &&
-                      h->anchor == h->built_anchor_ && h->enableCollision == h->built_collide_ &&
-                      h->autoConfigureConnectedAnchor == h->built_auto_ &&
-                      (h->autoConfigureConnectedAnchor || h->connectedAnchor == h->built_connected_anchor_);
+                      h->anchor == h->built_anchor_ && h->enable_collision == h->built_collide_ &&
+                      h->auto_configure_connected_anchor == h->built_auto_ &&
+                      (h->auto_configure_connected_anchor || h->connected_anchor == h->built_connected_anchor_);
     if (!same) DestroyHinge(h);
   }
   if (!h->joint_ && can_build) BuildHinge(h);
@@ -74,27 +74,27 @@ void Physics2D::SyncHinge(HingeJoint2D* h) {
   b2RevoluteJoint* j = h->joint_;
   if (!j) return;
   // The setters wake both bodies only when a value really changes.
-  j->EnableMotor(h->useMotor);
-  j->SetMotorSpeed(SafeDegrees(h->motor.motorSpeed));
-  j->SetMaxMotorTorque(std::isfinite(h->motor.maxMotorTorque) ? std::max(0.0f, h->motor.maxMotorTorque) : 0.0f);
+  j->EnableMotor(h->use_motor);
+  j->SetMotorSpeed(SafeDegrees(h->motor.motor_speed));
+  j->SetMaxMotorTorque(std::isfinite(h->motor.max_motor_torque) ? std::max(0.0f, h->motor.max_motor_torque) : 0.0f);
   float lower = SafeDegrees(h->limits.min), upper = SafeDegrees(h->limits.max);
   if (lower > upper) std::swap(lower, upper);
   if (j->GetLowerLimit() != lower || j->GetUpperLimit() != upper) j->SetLimits(lower, upper);
-  j->EnableLimit(h->useLimits);
+  j->EnableLimit(h->use_limits);
 }
 
 void Physics2D::BuildHinge(HingeJoint2D* h) {
   Rigidbody2D* self = OwnBody(h);
-  Rigidbody2D* connected = h->connectedBody.get();
+  Rigidbody2D* connected = h->connected_body.get();
   b2Body* body_b = self->body_;
   b2Body* body_a = connected ? connected->body_ : ground_;
   const Vector2 world_anchor = h->transform().TransformPoint(h->anchor).xy();
   Vector2 world_connected;
-  if (h->autoConfigureConnectedAnchor) {
+  if (h->auto_configure_connected_anchor) {
     world_connected = world_anchor;
-    h->connectedAnchor = connected ? connected->transform().InverseTransformPoint(world_anchor).xy() : world_anchor;
+    h->connected_anchor = connected ? connected->transform().InverseTransformPoint(world_anchor).xy() : world_anchor;
   } else {
-    world_connected = connected ? connected->transform().TransformPoint(h->connectedAnchor).xy() : h->connectedAnchor;
+    world_connected = connected ? connected->transform().TransformPoint(h->connected_anchor).xy() : h->connected_anchor;
   }
   if (!IsFinite(world_anchor) || !IsFinite(world_connected)) {
     Log::Error("HingeJoint2D on '" + h->gameObject()->name() + "': an anchor is not a number; the hinge is not built");
@@ -106,15 +106,15 @@ void Physics2D::BuildHinge(HingeJoint2D* h) {
   d.localAnchorA = body_a->GetLocalPoint(ToB2(world_connected));
   d.localAnchorB = body_b->GetLocalPoint(ToB2(world_anchor));
   d.referenceAngle = body_b->GetAngle() - body_a->GetAngle();
-  d.collideConnected = h->enableCollision;
+  d.collideConnected = h->enable_collision;
   d.userData.pointer = reinterpret_cast<uintptr_t>(h);
   h->joint_ = static_cast<b2RevoluteJoint*>(world_->CreateJoint(&d));
   h->built_self_ = self;
   h->built_connected_ = connected;
   h->built_anchor_ = h->anchor;
-  h->built_connected_anchor_ = h->connectedAnchor;
-  h->built_auto_ = h->autoConfigureConnectedAnchor;
-  h->built_collide_ = h->enableCollision;
+  h->built_connected_anchor_ = h->connected_anchor;
+  h->built_auto_ = h->auto_configure_connected_anchor;
+  h->built_collide_ = h->enable_collision;
 }
 
 }  // namespace engine

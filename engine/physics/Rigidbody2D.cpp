@@ -12,15 +12,15 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(Rigidbody2D) {
-  t.Field("bodyType", &Rigidbody2D::bodyType);
+  t.Field("body_type", &Rigidbody2D::body_type);
   t.Field("simulated", &Rigidbody2D::simulated);
   t.Field("mass", &Rigidbody2D::mass);
-  t.Field("linearDrag", &Rigidbody2D::linearDrag);
-  t.Field("angularDrag", &Rigidbody2D::angularDrag);
-  t.Field("gravityScale", &Rigidbody2D::gravityScale);
-  t.Field("freezeRotation", &Rigidbody2D::freezeRotation);
-  t.Field("sleepMode", &Rigidbody2D::sleepMode);
-  t.Field("collisionDetectionMode", &Rigidbody2D::collisionDetectionMode);
+  t.Field("linear_drag", &Rigidbody2D::linear_drag);
+  t.Field("angular_drag", &Rigidbody2D::angular_drag);
+  t.Field("gravity_scale", &Rigidbody2D::gravity_scale);
+  t.Field("freeze_rotation", &Rigidbody2D::freeze_rotation);
+  t.Field("sleep_mode", &Rigidbody2D::sleep_mode);
+  t.Field("collision_detection_mode", &Rigidbody2D::collision_detection_mode);
   t.Method("SetIsKinematic", &Rigidbody2D::SetIsKinematic);
   t.Method("WakeUp", &Rigidbody2D::WakeUp);
   t.Method("Sleep", &Rigidbody2D::Sleep);
@@ -66,7 +66,7 @@ void Rigidbody2D::SetIsKinematic(bool kinematic) {
 }
 
 void Rigidbody2D::SetBodyType(BodyType2D type) {
-  bodyType = type;
+  body_type = type;
   Physics2D::Get().ApplyBodyFields(this);
 }
 

@@ -22,15 +22,15 @@ class Collider2D;
 class Rigidbody2D : public Component {
  public:
   // ---- scene data
-  BodyType2D bodyType = BodyType2D::Dynamic;
+  BodyType2D body_type = BodyType2D::Dynamic;
   bool simulated = true;               ///< false takes the body and its colliders out of the simulation
   float mass = 1;                      ///< dynamic bodies only; spread over the solid colliders' shapes
-  float linearDrag = 0;
-  float angularDrag = 0.05f;
-  float gravityScale = 1;
-  bool freezeRotation = false;
-  RigidbodySleepMode2D sleepMode = RigidbodySleepMode2D::StartAwake;
-  CollisionDetectionMode2D collisionDetectionMode = CollisionDetectionMode2D::Discrete;
+  float linear_drag = 0;
+  float angular_drag = 0.05f;
+  float gravity_scale = 1;
+  bool freeze_rotation = false;
+  RigidbodySleepMode2D sleep_mode = RigidbodySleepMode2D::StartAwake;
+  CollisionDetectionMode2D collision_detection_mode = CollisionDetectionMode2D::Discrete;
 
   /// Linear velocity in world units per second.
   Vector2 velocity() const;
@@ -39,7 +39,7 @@ class Rigidbody2D : public Component {
   float angularVelocity() const;
   void SetAngularVelocity(float degrees_per_second);
 
-  bool isKinematic() const { return bodyType == BodyType2D::Kinematic; }
+  bool isKinematic() const { return body_type == BodyType2D::Kinematic; }
   /// Switches between kinematic and dynamic at once.
   void SetIsKinematic(bool kinematic);
   /// Changes the body type at once.

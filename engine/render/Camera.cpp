@@ -10,8 +10,8 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(Camera) {
-  t.Field("orthographicSize", &Camera::orthographicSize);
-  t.Field("backgroundColor", &Camera::backgroundColor);
+  t.Field("orthographic_size", &Camera::orthographic_size);
+  t.Field("background_color", &Camera::background_color);
   t.Field("image_effect", &Camera::image_effect);
 }
 
@@ -43,7 +43,7 @@ void Camera::SyncFromFollowCamera() {
   const Vector3 p = f->transform().position();
   const Vector3 mine = transform().position();
   if (p.x != mine.x || p.y != mine.y) transform().SetPosition({p.x, p.y, mine.z});
-  orthographicSize = f->orthographicSize;
+  orthographic_size = f->orthographic_size;
 }
 
 void Camera::OnEnable() { RenderLists::cameras.Add(this); }

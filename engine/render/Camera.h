@@ -14,8 +14,8 @@ class Camera : public Component {
   /// Width over height of every view: the world view fills the 16:9 picture.
   static constexpr float kAspect = 16.0f / 9.0f;
 
-  float orthographicSize = 5;              ///< half the visible height, in world units
-  Color backgroundColor = Color::Black();  ///< what shows where nothing is drawn
+  float orthographic_size = 5;              ///< half the visible height, in world units
+  Color background_color = Color::Black();  ///< what shows where nothing is drawn
   const Material* image_effect = nullptr;  ///< when set, the rendered image reaches the screen through it
 
   ~Camera() override;
@@ -26,7 +26,7 @@ class Camera : public Component {
   const Material* imageEffect() const { return image_effect; }
 
   /// Half the visible width and height in world units.
-  Vector2 HalfExtents() const { return {orthographicSize * kAspect, orthographicSize}; }
+  Vector2 HalfExtents() const { return {orthographic_size * kAspect, orthographic_size}; }
   /// The centre of the view in world units.
   Vector2 Centre() const;
   /// Converts between world units and view coordinates in [0, 1] (0, 0 top-left, y down).

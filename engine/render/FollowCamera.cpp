@@ -13,7 +13,7 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(FollowCamera) {
-  t.Field("orthographicSize", &FollowCamera::orthographicSize);
+  t.Field("orthographic_size", &FollowCamera::orthographic_size);
   t.Field("follow", &FollowCamera::follow);
   t.Field("offset", &FollowCamera::offset);
   t.Field("damping", &FollowCamera::damping);
@@ -52,8 +52,8 @@ void FollowCamera::Follow(GameObject* target) {
 
 Vector2 FollowCamera::Confined(Vector2 c) const {
   if (!confine) return c;
-  const float half_h = orthographicSize;
-  const float half_w = orthographicSize * Camera::kAspect;
+  const float half_h = orthographic_size;
+  const float half_w = orthographic_size * Camera::kAspect;
   return {ConfineAxis(c.x, half_w, confine_min.x, confine_max.x),
           ConfineAxis(c.y, half_h, confine_min.y, confine_max.y)};
 }

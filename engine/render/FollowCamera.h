@@ -16,7 +16,7 @@ class GameObject;
 
 class FollowCamera : public Component {
  public:
-  float orthographicSize = 4;  ///< half the visible height in world units; the game reads and writes it
+  float orthographic_size = 4;  ///< half the visible height in world units; the game reads and writes it
   Ref<GameObject> follow;      ///< the target; empty leaves the camera where it is
   Vector2 offset{};            ///< added to the target's position
   float damping = 0.25f;       ///< seconds to close about two thirds of the gap; 0 snaps every frame

@@ -41,8 +41,8 @@ PORCELAIN_COMPONENT(ParticleSystem2D) {
   t.Field("gravity", &ParticleSystem2D::gravity);
   t.Field("random_rotation", &ParticleSystem2D::random_rotation);
   t.Field("max_particles", &ParticleSystem2D::max_particles);
-  t.Field("sortingLayerName", &ParticleSystem2D::sortingLayerName);
-  t.Field("sortingOrder", &ParticleSystem2D::sortingOrder);
+  t.Field("sorting_layer_name", &ParticleSystem2D::sorting_layer_name);
+  t.Field("sorting_order", &ParticleSystem2D::sorting_order);
   t.Field("simulation_space", &ParticleSystem2D::simulation_space);
   t.Method("Play", &ParticleSystem2D::Play);
   t.MethodFn<void>("Stop", [](ParticleSystem2D& p) { p.Stop(false); });
@@ -62,9 +62,9 @@ ParticleSystem2D::ParticleSystem2D() : creation_serial_(RenderLists::next_serial
 ParticleSystem2D::~ParticleSystem2D() { RenderLists::particles.Remove(this); }
 
 int ParticleSystem2D::SortingLayerIndex() const {
-  if (cached_layer_ < 0 || cached_layer_name_ != sortingLayerName) {
-    cached_layer_name_ = sortingLayerName;
-    cached_layer_ = SortingLayers::Index(sortingLayerName);
+  if (cached_layer_ < 0 || cached_layer_name_ != sorting_layer_name) {
+    cached_layer_name_ = sorting_layer_name;
+    cached_layer_ = SortingLayers::Index(sorting_layer_name);
   }
   return cached_layer_;
 }

@@ -48,8 +48,8 @@ class ParticleSystem2D : public Component {
   Vector2 gravity{};                 ///< world units per second squared
   bool random_rotation = false;
   int max_particles = 100;
-  std::string sortingLayerName = "Floor";
-  int sortingOrder = 0;
+  std::string sorting_layer_name = "Floor";
+  int sorting_order = 0;
   ParticleSpace simulation_space = ParticleSpace::World;
 
   /// Starts (or restarts) a cycle from time 0; keeps particles already alive.

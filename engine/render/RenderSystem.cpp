@@ -214,7 +214,7 @@ void RenderSystem::RenderFrame() {
   if (cam) cam->SyncFromFollowCamera();
   SDL_SetRenderTarget(renderer_, frame_);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  FillAll(renderer_, cam ? Color{cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1} : Color::Black(),
+  FillAll(renderer_, cam ? Color{cam->background_color.r, cam->background_color.g, cam->background_color.b, 1} : Color::Black(),
           SDL_BLENDMODE_NONE);
   if (cam) {
     DrawWorld(cam);
@@ -263,12 +263,12 @@ void RenderSystem::CollectItems() {
   items_.clear();
   for (const SpriteRenderer* r : RenderLists::sprites.items()) {
     if (!r->sprite || r->color.a <= 0) continue;
-    items_.push_back({r->SortingLayerIndex(), r->sortingOrder, r->transform().position().y, r->creationSerial(),
-                      static_cast<int>(r->maskInteraction), r, nullptr});
+    items_.push_back({r->SortingLayerIndex(), r->sorting_order, r->transform().position().y, r->creationSerial(),
+                      static_cast<int>(r->mask_interaction), r, nullptr});
   }
   for (const ParticleSystem2D* p : RenderLists::particles.items()) {
     if (p->particleCount() == 0) continue;
-    items_.push_back({p->SortingLayerIndex(), p->sortingOrder, p->transform().position().y, p->creationSerial(), 0,
+    items_.push_back({p->SortingLayerIndex(), p->sorting_order, p->transform().position().y, p->creationSerial(), 0,
                       nullptr, p});
   }
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -280,9 +280,9 @@ void RenderSystem::CollectItems() {
 }
 
 void RenderSystem::DrawWorld(Camera* cam) {
-  if (cam->orthographicSize <= 0) return;
+  if (cam->orthographic_size <= 0) return;
   const Vector2 c = cam->Centre();
-  view_ = {c.x, c.y, static_cast<float>(frame_h_) / (2 * cam->orthographicSize), frame_w_, frame_h_};
+  view_ = {c.x, c.y, static_cast<float>(frame_h_) / (2 * cam->orthographic_size), frame_w_, frame_h_};
   CollectItems();
   masks_ready_ = false;
   bool light_done = LightingSettings::Current() == nullptr;
@@ -338,7 +338,7 @@ void RenderSystem::DrawItemTo(const DrawItem& item) {
     // on the software renderer, and floors and walls are the largest pictures of a room.
     const float rot = tr.rotation();
     const SDL_BlendMode blend = tex.opaque && r->color.a >= 1 && rot == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, w, h, rot, r->flipX != (sc.x < 0), r->flipY != (sc.y < 0),
+    DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, w, h, rot, r->flip_x != (sc.x < 0), r->flip_y != (sc.y < 0),
                 r->color, blend);
     ++stats_.sprites;
     return;

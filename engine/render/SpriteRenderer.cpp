@@ -12,11 +12,11 @@ PORCELAIN_ENUM(SpriteMaskInteraction, {"None", 0}, {"VisibleInsideMask", 1}, {"V
 PORCELAIN_COMPONENT(SpriteRenderer) {
   t.Field("sprite", &SpriteRenderer::sprite);
   t.Field("color", &SpriteRenderer::color);
-  t.Field("flipX", &SpriteRenderer::flipX);
-  t.Field("flipY", &SpriteRenderer::flipY);
-  t.Field("sortingLayerName", &SpriteRenderer::sortingLayerName);
-  t.Field("sortingOrder", &SpriteRenderer::sortingOrder);
-  t.Field("maskInteraction", &SpriteRenderer::maskInteraction);
+  t.Field("flip_x", &SpriteRenderer::flip_x);
+  t.Field("flip_y", &SpriteRenderer::flip_y);
+  t.Field("sorting_layer_name", &SpriteRenderer::sorting_layer_name);
+  t.Field("sorting_order", &SpriteRenderer::sorting_order);
+  t.Field("mask_interaction", &SpriteRenderer::mask_interaction);
   t.Field("size", &SpriteRenderer::size);
 }
 
@@ -29,9 +29,9 @@ Vector2 SpriteRenderer::DrawSize() const {
 }
 
 int SpriteRenderer::SortingLayerIndex() const {
-  if (cached_layer_ < 0 || cached_layer_name_ != sortingLayerName) {
-    cached_layer_name_ = sortingLayerName;
-    cached_layer_ = SortingLayers::Index(sortingLayerName);
+  if (cached_layer_ < 0 || cached_layer_name_ != sorting_layer_name) {
+    cached_layer_name_ = sorting_layer_name;
+    cached_layer_ = SortingLayers::Index(sorting_layer_name);
   }
   return cached_layer_;
 }

@@ -6,7 +6,7 @@
 namespace engine {
 
 PORCELAIN_COMPONENT_BASE(Button, Selectable) {
-  t.Field("onClick", &Button::onClick);
+  t.Field("on_click", &Button::on_click);
   t.Method("Press", &Button::Press);
 }
 
@@ -14,7 +14,7 @@ void Button::Press() {
   if (!IsInteractable()) return;
   clicked_ = true;
   clicked_frame_ = Time::frameCount();
-  onClick.Invoke();
+  on_click.Invoke();
 }
 
 bool Button::pressedThisFrame() const { return clicked_ && clicked_frame_ == Time::frameCount(); }

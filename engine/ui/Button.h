@@ -1,6 +1,6 @@
 #pragma once
 /// A pressable control: a click (a pointer pressed and released on it, or the submit input while it is
-/// selected) runs onClick. The on-screen action button is a Button; the game may also ask whether it was
+/// selected) runs on_click. The on-screen action button is a Button; the game may also ask whether it was
 /// clicked in the current frame.
 #include <cstdint>
 
@@ -12,9 +12,9 @@ namespace engine {
 class Button : public Selectable {
  public:
   // ---- scene data
-  EventHook onClick;
+  EventHook on_click;
 
-  /// Clicks the button as a pointer or the submit input would: runs onClick, if interactable.
+  /// Clicks the button as a pointer or the submit input would: runs on_click, if interactable.
   void Press();
   /// True for the whole frame in which the button was clicked (pointer release, submit or Press).
   bool pressedThisFrame() const;

@@ -7,8 +7,8 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(Canvas) {
-  t.Field("sortingOrder", &Canvas::sortingOrder);
-  t.Field("referenceResolution", &Canvas::referenceResolution);
+  t.Field("sorting_order", &Canvas::sorting_order);
+  t.Field("reference_resolution", &Canvas::reference_resolution);
 }
 
 bool Canvas::IsRoot() const {

@@ -1,7 +1,7 @@
 #pragma once
 /// The root of a scene's interface: its objects are laid out against the reference resolution, which is
 /// fitted into the 1920x1080 reference picture (the render system letterboxes that into the window).
-/// Canvases draw after the world, in ascending sortingOrder (equal orders in the order they were enabled);
+/// Canvases draw after the world, in ascending sorting_order (equal orders in the order they were enabled);
 /// inside a canvas, children draw after their parents, siblings in hierarchy order. A Canvas under another
 /// canvas is only a group of the outer one.
 #include <cstdint>
@@ -14,8 +14,8 @@ namespace engine {
 class Canvas : public Component {
  public:
   // ---- scene data
-  int sortingOrder = 0;
-  Vector2 referenceResolution{1920, 1080};
+  int sorting_order = 0;
+  Vector2 reference_resolution{1920, 1080};
 
   /// True when no parent object holds a canvas (this one lays out and draws its tree).
   bool IsRoot() const;

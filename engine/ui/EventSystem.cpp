@@ -8,14 +8,14 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(EventSystem) {
-  t.Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject);
-  t.Field("horizontalAxis", &EventSystem::horizontalAxis);
-  t.Field("verticalAxis", &EventSystem::verticalAxis);
-  t.Field("submitButton", &EventSystem::submitButton);
-  t.Field("sendNavigationEvents", &EventSystem::sendNavigationEvents);
-  t.Field("moveThreshold", &EventSystem::moveThreshold);
-  t.Field("repeatDelay", &EventSystem::repeatDelay);
-  t.Field("inputActionsPerSecond", &EventSystem::inputActionsPerSecond);
+  t.Field("first_selected_game_object", &EventSystem::first_selected_game_object);
+  t.Field("horizontal_axis", &EventSystem::horizontal_axis);
+  t.Field("vertical_axis", &EventSystem::vertical_axis);
+  t.Field("submit_button", &EventSystem::submit_button);
+  t.Field("send_navigation_events", &EventSystem::send_navigation_events);
+  t.Field("move_threshold", &EventSystem::move_threshold);
+  t.Field("repeat_delay", &EventSystem::repeat_delay);
+  t.Field("input_actions_per_second", &EventSystem::input_actions_per_second);
   t.Method("SetSelectedGameObject", &EventSystem::SetSelectedGameObject);
 }
 
@@ -44,7 +44,7 @@ void EventSystem::ApplyFirstSelection() {
   first_pending_ = false;
   // A selection made by another component's Start wins over the scene's first selection.
   if (currentSelectedGameObject()) return;
-  SetSelectedGameObject(firstSelectedGameObject.get());
+  SetSelectedGameObject(first_selected_game_object.get());
 }
 
 void EventSystem::Start() { first_pending_ = true; }

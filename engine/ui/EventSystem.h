@@ -2,9 +2,9 @@
 /// The scene's selection: which control keyboard and controller input acts on. One per scene; the most
 /// recently enabled one is current.
 ///
-/// firstSelectedGameObject is selected in this component's first Update, after every Start of that frame
+/// first_selected_game_object is selected in this component's first Update, after every Start of that frame
 /// has run, so a component may clear (or change) it in its Start and nothing starts highlighted. A
-/// navigation input that comes while nothing is selected selects firstSelectedGameObject, or, without
+/// navigation input that comes while nothing is selected selects first_selected_game_object, or, without
 /// one, the first control that can be navigated to, and moves no further.
 #include <string>
 
@@ -19,21 +19,21 @@ class Selectable;
 class EventSystem : public Component {
  public:
   // ---- scene data
-  Ref<GameObject> firstSelectedGameObject;
-  std::string horizontalAxis = "Horizontal";
-  std::string verticalAxis = "Vertical";
-  std::string submitButton = "AButton";
-  bool sendNavigationEvents = true;   ///< false: keyboard and controller neither move nor submit
-  float moveThreshold = 0.5f;         ///< an axis counts as pushed beyond this
-  float repeatDelay = 0.5f;           ///< seconds (real time) a held direction waits before repeating
-  float inputActionsPerSecond = 10;   ///< repeats per second after the delay
+  Ref<GameObject> first_selected_game_object;
+  std::string horizontal_axis = "Horizontal";
+  std::string vertical_axis = "Vertical";
+  std::string submit_button = "AButton";
+  bool send_navigation_events = true;   ///< false: keyboard and controller neither move nor submit
+  float move_threshold = 0.5f;         ///< an axis counts as pushed beyond this
+  float repeat_delay = 0.5f;           ///< seconds (real time) a held direction waits before repeating
+  float input_actions_per_second = 10;   ///< repeats per second after the delay
 
   /// The current event system, or nullptr.
   static EventSystem* current();
 
   /// The selected object, or nullptr (also once it has been destroyed).
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
-  /// Selects go (nullptr clears): the old selection loses its selected look, the new control runs onSelect.
+  /// Selects go (nullptr clears): the old selection loses its selected look, the new control runs on_select.
   void SetSelectedGameObject(GameObject* go);
   /// The selected object's control, when it is on an active object and enabled.
   Selectable* currentSelectable() const;

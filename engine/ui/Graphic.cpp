@@ -6,7 +6,7 @@ namespace engine {
 
 PORCELAIN_COMPONENT(Graphic) {
   t.Field("color", &Graphic::color);
-  t.Field("raycastTarget", &Graphic::raycastTarget);
+  t.Field("raycast_target", &Graphic::raycast_target);
 }
 
 Color Graphic::DrawColor() const {

@@ -25,7 +25,7 @@ class Graphic : public Component {
   // ---- scene data
   Color color = Color::White();
   /// Pointers pressing inside the rect hit this graphic (and the control it belongs to); hits stop here.
-  bool raycastTarget = true;
+  bool raycast_target = true;
 
   /// Draws the element; called by the canvas pass only while the component is enabled on an active object.
   virtual void Draw(UiPainter& painter, const UiDrawInfo& where) = 0;

@@ -13,15 +13,15 @@ PORCELAIN_ENUM(ImageType, {"Simple", 0}, {"Filled", 1});
 
 PORCELAIN_COMPONENT_BASE(Image, Graphic) {
   t.Field("sprite", &Image::sprite);
-  t.Field("preserveAspect", &Image::preserveAspect);
+  t.Field("preserve_aspect", &Image::preserve_aspect);
   t.Field("type", &Image::type);
-  t.Field("fillAmount", &Image::fillAmount);
+  t.Field("fill_amount", &Image::fill_amount);
   t.Method("SetNativeSize", &Image::SetNativeSize);
 }
 
 Rect Image::PictureRect(const Rect& rect) const {
   const Sprite* s = activeSprite();
-  if (!preserveAspect || !s || s->sourceWidth() <= 0 || s->sourceHeight() <= 0 || rect.w <= 0 || rect.h <= 0)
+  if (!preserve_aspect || !s || s->sourceWidth() <= 0 || s->sourceHeight() <= 0 || rect.w <= 0 || rect.h <= 0)
     return rect;
   const float aspect = s->sourceWidth() / s->sourceHeight();
   Rect r = rect;
@@ -40,7 +40,7 @@ void Image::Draw(UiPainter& painter, const UiDrawInfo& where) {
   if (c.a <= 0) return;
   const Rect dst = PictureRect(where.screen);
   const bool filled = type == ImageType::Filled;
-  const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+  const float fill = std::clamp(fill_amount, 0.0f, 1.0f);
   if (filled && fill <= 0) return;
   const bool clip = filled && fill < 1;
   if (clip) painter.SetClip({dst.x, dst.y, dst.w * fill, dst.h});
@@ -55,7 +55,7 @@ void Image::Draw(UiPainter& painter, const UiDrawInfo& where) {
 void Image::SetNativeSize() {
   RectLayout* rl = GetComponent<RectLayout>();
   if (!sprite || !rl) return;
-  rl->sizeDelta = {sprite->sourceWidth(), sprite->sourceHeight()};
+  rl->size_delta = {sprite->sourceWidth(), sprite->sourceHeight()};
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 /// A picture stretched over its rect (or fitted, keeping its proportions), tinted by its colour; without a
-/// sprite it fills the rect with the colour. A Filled image shows only the left fillAmount of itself.
+/// sprite it fills the rect with the colour. A Filled image shows only the left fill_amount of itself.
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -13,18 +13,18 @@ class Image : public Graphic {
  public:
   // ---- scene data
   const Sprite* sprite = nullptr;  ///< not owned (assets live for the whole run)
-  bool preserveAspect = false;
+  bool preserve_aspect = false;
   ImageType type = ImageType::Simple;
-  float fillAmount = 1;            ///< 0..1 of the width, from the left, for Filled images
+  float fill_amount = 1;            ///< 0..1 of the width, from the left, for Filled images
 
   void Draw(UiPainter& painter, const UiDrawInfo& where) override;
 
   /// The sprite drawn now: a control's state sprite when it swaps sprites, else sprite.
   const Sprite* activeSprite() const { return override_sprite_ ? override_sprite_ : sprite; }
-  /// Sets sizeDelta of the object's RectLayout to the sprite's own size (interface art is drawn at one
+  /// Sets size_delta of the object's RectLayout to the sprite's own size (interface art is drawn at one
   /// reference pixel per SVG unit). Does nothing without a sprite or a RectLayout.
   void SetNativeSize();
-  /// The rect the picture covers inside rect (rect itself unless preserveAspect fits it).
+  /// The rect the picture covers inside rect (rect itself unless preserve_aspect fits it).
   Rect PictureRect(const Rect& rect) const;
 
   // ---- controls' use (runtime)

@@ -12,12 +12,12 @@ namespace engine {
 
 PORCELAIN_COMPONENT_BASE(InputField, Selectable) {
   t.Field("text", &InputField::text);
-  t.Field("textComponent", &InputField::textComponent);
+  t.Field("text_component", &InputField::text_component);
   t.Field("placeholder", &InputField::placeholder);
-  t.Field("characterLimit", &InputField::characterLimit);
-  t.Field("caretColor", &InputField::caretColor);
-  t.Field("onValueChanged", &InputField::onValueChanged);
-  t.Field("onEndEdit", &InputField::onEndEdit);
+  t.Field("character_limit", &InputField::character_limit);
+  t.Field("caret_color", &InputField::caret_color);
+  t.Field("on_value_changed", &InputField::on_value_changed);
+  t.Field("on_end_edit", &InputField::on_end_edit);
   t.Method("SetText", &InputField::SetText);
   t.Method("ActivateInputField", &InputField::ActivateInputField);
   t.Method("DeactivateInputField", &InputField::DeactivateInputField);
@@ -26,7 +26,7 @@ PORCELAIN_COMPONENT_BASE(InputField, Selectable) {
 void InputField::Start() { Refresh(); }
 
 void InputField::Refresh() {
-  if (Text* t = textComponent.get()) {
+  if (Text* t = text_component.get()) {
     if (t->text != text) t->text = text;
   }
   if (Graphic* p = placeholder.get()) {
@@ -36,7 +36,7 @@ void InputField::Refresh() {
 
 void InputField::Changed() {
   Refresh();
-  onValueChanged.Invoke();
+  on_value_changed.Invoke();
 }
 
 void InputField::SetText(const std::string& s) {
@@ -53,7 +53,7 @@ void InputField::SetText(const std::string& s) {
 }
 
 bool InputField::InsertClean(std::string_view s) {
-  const size_t limit = characterLimit > 0 ? static_cast<size_t>(characterLimit) : SIZE_MAX;
+  const size_t limit = character_limit > 0 ? static_cast<size_t>(character_limit) : SIZE_MAX;
   size_t count = utf8::Count(text);
   const size_t at = caretPosition();
   size_t inserted = 0;
@@ -114,7 +114,7 @@ void InputField::EndEdit() {
   UiSystem::Get().ClearFocusedField(this);
   SDL_StopTextInput();
   Refresh();
-  onEndEdit.Invoke();
+  on_end_edit.Invoke();
 }
 
 void InputField::DeactivateInputField() {

@@ -3,7 +3,7 @@
 /// text (SDL text input, handed over by UiSystem::HandleEvent) goes in at the caret, Backspace and Delete
 /// remove a character, Left, Right, Home and End move the caret; Enter ends editing and keeps the text,
 /// Escape ends it and restores the text from before; a click elsewhere ends it too. Every way of ending
-/// runs onEndEdit. The text never grows past characterLimit characters (0: no limit) and never holds
+/// runs on_end_edit. The text never grows past character_limit characters (0: no limit) and never holds
 /// control characters, newlines or malformed UTF-8. The text component shows the text, the placeholder
 /// shows while it is empty.
 #include <string>
@@ -22,18 +22,18 @@ class InputField : public Selectable {
  public:
   // ---- scene data
   std::string text;
-  Ref<Text> textComponent;
+  Ref<Text> text_component;
   Ref<Graphic> placeholder;
-  int characterLimit = 0;
-  Color caretColor{0.96f, 0.93f, 0.86f, 1};
-  EventHook onValueChanged;
-  EventHook onEndEdit;
+  int character_limit = 0;
+  Color caret_color{0.96f, 0.93f, 0.86f, 1};
+  EventHook on_value_changed;
+  EventHook on_end_edit;
 
-  /// Replaces the text (cut to the limit and cleaned like typed text); runs onValueChanged on a change.
+  /// Replaces the text (cut to the limit and cleaned like typed text); runs on_value_changed on a change.
   void SetText(const std::string& s);
   /// Starts editing (the event system selects the field); nothing when not interactable.
   void ActivateInputField();
-  /// Ends editing, keeping the text, and runs onEndEdit. Nothing when not editing.
+  /// Ends editing, keeping the text, and runs on_end_edit. Nothing when not editing.
   void DeactivateInputField();
   bool isFocused() const { return focused_; }
 

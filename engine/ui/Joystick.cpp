@@ -14,9 +14,9 @@ PORCELAIN_ENUM(JoystickAxisOptions, {"Both", 0}, {"Horizontal", 1}, {"Vertical",
 PORCELAIN_ENUM(JoystickSnap, {"None", 0}, {"FourWay", 1}, {"EightWay", 2});
 
 PORCELAIN_COMPONENT(Joystick) {
-  t.Field("handleRange", &Joystick::handleRange);
-  t.Field("deadZone", &Joystick::deadZone);
-  t.Field("axisOptions", &Joystick::axisOptions);
+  t.Field("handle_range", &Joystick::handle_range);
+  t.Field("dead_zone", &Joystick::dead_zone);
+  t.Field("axis_options", &Joystick::axis_options);
   t.Field("snap", &Joystick::snap);
   t.Field("background", &Joystick::background);
   t.Field("handle", &Joystick::handle);
@@ -60,10 +60,10 @@ void Joystick::Drag(Vector2 at) {
   const float radius = std::min(r.w, r.h) * 0.5f;
   if (radius <= 0) return;
   Vector2 v{(at.x - (r.x + r.w * 0.5f)) / radius, -(at.y - (r.y + r.h * 0.5f)) / radius};
-  if (axisOptions == JoystickAxisOptions::Horizontal) v.y = 0;
-  if (axisOptions == JoystickAxisOptions::Vertical) v.x = 0;
+  if (axis_options == JoystickAxisOptions::Horizontal) v.y = 0;
+  if (axis_options == JoystickAxisOptions::Vertical) v.x = 0;
   const float length = v.Length();
-  if (length <= deadZone || length == 0) {
+  if (length <= dead_zone || length == 0) {
     v = {};
   } else if (length > 1) {
     v = v / length;
@@ -83,8 +83,8 @@ void Joystick::SetHandle(Vector2 v) {
   RectLayout* bg = Background();
   if (!h || !bg) return;
   const Rect local = NodeOf(*bg->gameObject()).local;
-  const float radius = std::min(local.w, local.h) * 0.5f * handleRange;
-  h->anchoredPosition = {v.x * radius, -v.y * radius};
+  const float radius = std::min(local.w, local.h) * 0.5f * handle_range;
+  h->anchored_position = {v.x * radius, -v.y * radius};
 }
 
 void Joystick::OnEnable() { UiLists::joysticks.Add(this); }

@@ -3,8 +3,8 @@
 /// (0, 0) at the top-left corner and y growing downwards (the same space as pointer positions).
 ///
 /// Anchors (0..1 of the parent's rect) pick a point or, when min and max differ, a stretched area of the
-/// parent; sizeDelta is added to the anchored area's size; the pivot (0..1 of this rect) sits at
-/// anchoredPosition from the anchors' reference point. The object's Transform scale scales the rect and its
+/// parent; size_delta is added to the anchored area's size; the pivot (0..1 of this rect) sits at
+/// anchored_position from the anchors' reference point. The object's Transform scale scales the rect and its
 /// children about the pivot; the Transform's position is not used by interface layout.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -15,11 +15,11 @@ namespace engine {
 class RectLayout : public Component {
  public:
   // ---- scene data
-  Vector2 anchorMin{0.5f, 0.5f};
-  Vector2 anchorMax{0.5f, 0.5f};
+  Vector2 anchor_min{0.5f, 0.5f};
+  Vector2 anchor_max{0.5f, 0.5f};
   Vector2 pivot{0.5f, 0.5f};
-  Vector2 anchoredPosition{};
-  Vector2 sizeDelta{100, 100};
+  Vector2 anchored_position{};
+  Vector2 size_delta{100, 100};
 
   /// This rect in the parent's space, for the parent's rect (no scale applied).
   Rect LocalRect(const Rect& parent) const;

@@ -16,22 +16,22 @@ PORCELAIN_ENUM(NavigationMode, {"None", 0}, {"Automatic", 1}, {"Explicit", 2});
 PORCELAIN_COMPONENT(Selectable) {
   t.Field("interactable", &Selectable::interactable);
   t.Field("transition", &Selectable::transition);
-  t.Field("targetGraphic", &Selectable::targetGraphic);
-  t.Field("normalColor", &Selectable::normalColor);
-  t.Field("highlightedColor", &Selectable::highlightedColor);
-  t.Field("pressedColor", &Selectable::pressedColor);
-  t.Field("selectedColor", &Selectable::selectedColor);
-  t.Field("disabledColor", &Selectable::disabledColor);
-  t.Field("highlightedSprite", &Selectable::highlightedSprite);
-  t.Field("pressedSprite", &Selectable::pressedSprite);
-  t.Field("selectedSprite", &Selectable::selectedSprite);
-  t.Field("disabledSprite", &Selectable::disabledSprite);
+  t.Field("target_graphic", &Selectable::target_graphic);
+  t.Field("normal_color", &Selectable::normal_color);
+  t.Field("highlighted_color", &Selectable::highlighted_color);
+  t.Field("pressed_color", &Selectable::pressed_color);
+  t.Field("selected_color", &Selectable::selected_color);
+  t.Field("disabled_color", &Selectable::disabled_color);
+  t.Field("highlighted_sprite", &Selectable::highlighted_sprite);
+  t.Field("pressed_sprite", &Selectable::pressed_sprite);
+  t.Field("selected_sprite", &Selectable::selected_sprite);
+  t.Field("disabled_sprite", &Selectable::disabled_sprite);
   t.Field("navigation", &Selectable::navigation);
-  t.Field("selectOnUp", &Selectable::selectOnUp);
-  t.Field("selectOnDown", &Selectable::selectOnDown);
-  t.Field("selectOnLeft", &Selectable::selectOnLeft);
-  t.Field("selectOnRight", &Selectable::selectOnRight);
-  t.Field("onSelect", &Selectable::onSelect);
+  t.Field("select_on_up", &Selectable::select_on_up);
+  t.Field("select_on_down", &Selectable::select_on_down);
+  t.Field("select_on_left", &Selectable::select_on_left);
+  t.Field("select_on_right", &Selectable::select_on_right);
+  t.Field("on_select", &Selectable::on_select);
   t.Method("Select", &Selectable::Select);
 }
 
@@ -55,16 +55,16 @@ SelectionState Selectable::CurrentState() const {
 }
 
 Graphic* Selectable::Target() const {
-  if (Graphic* g = targetGraphic.get()) return g;
+  if (Graphic* g = target_graphic.get()) return g;
   return GetComponent<Graphic>();
 }
 
 Selectable* Selectable::ExplicitNeighbour(MoveDirection d) const {
   switch (d) {
-    case MoveDirection::Left: return selectOnLeft.get();
-    case MoveDirection::Up: return selectOnUp.get();
-    case MoveDirection::Right: return selectOnRight.get();
-    case MoveDirection::Down: return selectOnDown.get();
+    case MoveDirection::Left: return select_on_left.get();
+    case MoveDirection::Up: return select_on_up.get();
+    case MoveDirection::Right: return select_on_right.get();
+    case MoveDirection::Down: return select_on_down.get();
   }
   return nullptr;
 }
@@ -74,13 +74,13 @@ void Selectable::ApplyState() {
   if (!g) return;
   const SelectionState s = CurrentState();
   if (transition == SelectableTransition::ColorTint) {
-    const Color* c = &normalColor;
+    const Color* c = &normal_color;
     switch (s) {
-      case SelectionState::Normal: c = &normalColor; break;
-      case SelectionState::Highlighted: c = &highlightedColor; break;
-      case SelectionState::Pressed: c = &pressedColor; break;
-      case SelectionState::Selected: c = &selectedColor; break;
-      case SelectionState::Disabled: c = &disabledColor; break;
+      case SelectionState::Normal: c = &normal_color; break;
+      case SelectionState::Highlighted: c = &highlighted_color; break;
+      case SelectionState::Pressed: c = &pressed_color; break;
+      case SelectionState::Selected: c = &selected_color; break;
+      case SelectionState::Disabled: c = &disabled_color; break;
     }
     g->SetStateTint(*c);
   } else if (transition == SelectableTransition::SpriteSwap) {
@@ -88,17 +88,17 @@ void Selectable::ApplyState() {
       const Sprite* sprite = nullptr;
       switch (s) {
         case SelectionState::Normal: break;
-        case SelectionState::Highlighted: sprite = highlightedSprite; break;
-        case SelectionState::Pressed: sprite = pressedSprite; break;
-        case SelectionState::Selected: sprite = selectedSprite; break;
-        case SelectionState::Disabled: sprite = disabledSprite; break;
+        case SelectionState::Highlighted: sprite = highlighted_sprite; break;
+        case SelectionState::Pressed: sprite = pressed_sprite; break;
+        case SelectionState::Selected: sprite = selected_sprite; break;
+        case SelectionState::Disabled: sprite = disabled_sprite; break;
       }
       image->SetOverrideSprite(sprite);
     }
   }
 }
 
-void Selectable::NotifySelected() { onSelect.Invoke(); }
+void Selectable::NotifySelected() { on_select.Invoke(); }
 
 void Selectable::ClearVisualState() {
   hovered_ = pointer_pressed_ = false;

@@ -26,19 +26,19 @@ class Selectable : public Component {
   // ---- scene data
   bool interactable = true;
   SelectableTransition transition = SelectableTransition::ColorTint;
-  Ref<Graphic> targetGraphic;  ///< null: the Graphic on this object
-  Color normalColor{1, 1, 1, 1};
-  Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
-  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
-  Color selectedColor{0.96f, 0.96f, 0.96f, 1};
-  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-  const Sprite* highlightedSprite = nullptr;  ///< sprite swap: null keeps the image's own sprite
-  const Sprite* pressedSprite = nullptr;
-  const Sprite* selectedSprite = nullptr;
-  const Sprite* disabledSprite = nullptr;
+  Ref<Graphic> target_graphic;  ///< null: the Graphic on this object
+  Color normal_color{1, 1, 1, 1};
+  Color highlighted_color{0.96f, 0.96f, 0.96f, 1};
+  Color pressed_color{0.78f, 0.78f, 0.78f, 1};
+  Color selected_color{0.96f, 0.96f, 0.96f, 1};
+  Color disabled_color{0.78f, 0.78f, 0.78f, 0.5f};
+  const Sprite* highlighted_sprite = nullptr;  ///< sprite swap: null keeps the image's own sprite
+  const Sprite* pressed_sprite = nullptr;
+  const Sprite* selected_sprite = nullptr;
+  const Sprite* disabled_sprite = nullptr;
   NavigationMode navigation = NavigationMode::Automatic;
-  Ref<Selectable> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;  ///< Explicit navigation
-  EventHook onSelect;  ///< runs when this control becomes the current selection
+  Ref<Selectable> select_on_up, select_on_down, select_on_left, select_on_right;  ///< Explicit navigation
+  EventHook on_select;  ///< runs when this control becomes the current selection
 
   /// Interactable, enabled and on an active object.
   bool IsInteractable() const;

@@ -19,10 +19,10 @@ PORCELAIN_ENUM(TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 
 PORCELAIN_COMPONENT_BASE(Text, Graphic) {
   t.Field("text", &Text::text);
   t.Field("font", &Text::font);
-  t.Field("fontSize", &Text::fontSize);
+  t.Field("font_size", &Text::font_size);
   t.Field("alignment", &Text::alignment);
   t.Field("wrap", &Text::wrap);
-  t.Field("lineSpacing", &Text::lineSpacing);
+  t.Field("line_spacing", &Text::line_spacing);
   t.Method("SetText", &Text::SetText);
 }
 
@@ -83,15 +83,15 @@ bool Text::LayoutFor(float width) {
     laid_ok_ = false;
     return false;
   }
-  if (laid_face_ == face_ && laid_size_ == fontSize && laid_width_ == width && laid_wrap_ == wrap &&
+  if (laid_face_ == face_ && laid_size_ == font_size && laid_width_ == width && laid_wrap_ == wrap &&
       laid_text_ == text)
     return laid_ok_;
   laid_face_ = face_;
-  laid_size_ = fontSize;
+  laid_size_ = font_size;
   laid_width_ = width;
   laid_wrap_ = wrap;
   laid_text_ = text;
-  TTF_Font* f = FontLibrary::Open(*face_, fontSize);
+  TTF_Font* f = FontLibrary::Open(*face_, font_size);
   if (!f) {
     lines_.clear();
     laid_ok_ = false;
@@ -116,13 +116,13 @@ std::string_view Text::LineText(size_t i) const {
 
 float Text::LineHeight() {
   if (!EnsureFont()) return 0;
-  TTF_Font* f = FontLibrary::Open(*face_, fontSize);
-  return f ? static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing : 0;
+  TTF_Font* f = FontLibrary::Open(*face_, font_size);
+  return f ? static_cast<float>(TTF_FontLineSkip(f)) * line_spacing : 0;
 }
 
 float Text::MeasureWidth(std::string_view piece) {
   if (!EnsureFont()) return 0;
-  TTF_Font* f = FontLibrary::Open(*face_, fontSize);
+  TTF_Font* f = FontLibrary::Open(*face_, font_size);
   if (!f) return 0;
   FontMeasure m(f, scratch_);
   return m.Width(piece);
@@ -176,7 +176,7 @@ void Text::Draw(UiPainter& painter, const UiDrawInfo& where) {
   if (c.a <= 0 || !LayoutFor(where.local.w)) return;
   if (!painter.renderer()) return;  // nothing rasterises for painters without a renderer
   const int pixel_size =
-      std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * where.scale_y * painter.scale())));
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(font_size) * where.scale_y * painter.scale())));
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Vector2 o = LineOrigin(i, where.local);
     const float x = where.screen.x + (o.x - where.local.x) * where.scale_x;

@@ -35,10 +35,10 @@ class Text : public Graphic {
   // ---- scene data
   std::string text;
   std::string font = "DejaVu Sans";  ///< a fontconfig name: "EB Garamond", "DejaVu Sans:bold"
-  int fontSize = 32;                 ///< em size in layout (reference) pixels
+  int font_size = 32;                 ///< em size in layout (reference) pixels
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;                  ///< break lines at the rect's width; false: only at newlines
-  float lineSpacing = 1;             ///< factor on the font's line distance
+  float line_spacing = 1;             ///< factor on the font's line distance
 
   /// Replaces the text (assigning the field directly works the same).
   void SetText(const std::string& s) { text = s; }

@@ -6,14 +6,14 @@
 namespace engine {
 
 PORCELAIN_COMPONENT_BASE(Toggle, Selectable) {
-  t.Field("isOn", &Toggle::isOn);
+  t.Field("is_on", &Toggle::is_on);
   t.Field("graphic", &Toggle::graphic);
-  t.Field("onValueChanged", &Toggle::onValueChanged);
+  t.Field("on_value_changed", &Toggle::on_value_changed);
   t.Method("SetIsOn", &Toggle::SetIsOn);
   t.Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
 }
 
-void Toggle::Awake() { reported_ = isOn; }
+void Toggle::Awake() { reported_ = is_on; }
 
 void Toggle::OnEnable() {
   Selectable::OnEnable();
@@ -22,34 +22,34 @@ void Toggle::OnEnable() {
 }
 
 void Toggle::ShowGraphic() {
-  if (Graphic* g = graphic.get()) g->SetShown(isOn);
+  if (Graphic* g = graphic.get()) g->SetShown(is_on);
 }
 
 void Toggle::SetIsOn(bool on) {
-  isOn = on;
+  is_on = on;
   ShowGraphic();
   if (reported_ == on) return;
   reported_ = on;
-  onValueChanged.Invoke(on);
+  on_value_changed.Invoke(on);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {
-  isOn = on;
+  is_on = on;
   reported_ = on;
   ShowGraphic();
 }
 
 void Toggle::ReportFieldChange() {
-  if (reported_ != isOn) SetIsOn(isOn);
+  if (reported_ != is_on) SetIsOn(is_on);
   else ShowGraphic();
 }
 
 void Toggle::OnSubmit() {
-  if (IsInteractable()) SetIsOn(!isOn);
+  if (IsInteractable()) SetIsOn(!is_on);
 }
 
 void Toggle::OnPointerClick() {
-  if (IsInteractable()) SetIsOn(!isOn);
+  if (IsInteractable()) SetIsOn(!is_on);
 }
 
 }  // namespace engine

@@ -28,8 +28,8 @@ Vector2 LayoutNode::ToLocal(Vector2 s) const {
 
 LayoutNode CanvasNode(const Canvas& canvas) {
   LayoutNode n;
-  const float rw = canvas.referenceResolution.x > 0 ? canvas.referenceResolution.x : kReferenceWidth;
-  const float rh = canvas.referenceResolution.y > 0 ? canvas.referenceResolution.y : kReferenceHeight;
+  const float rw = canvas.reference_resolution.x > 0 ? canvas.reference_resolution.x : kReferenceWidth;
+  const float rh = canvas.reference_resolution.y > 0 ? canvas.reference_resolution.y : kReferenceHeight;
   n.local = {0, 0, rw, rh};
   const float s = std::min(kReferenceWidth / rw, kReferenceHeight / rh);
   n.sx = n.sy = s;

@@ -131,7 +131,7 @@ void UiSystem::SortCanvases() {
     if (c->isActiveAndEnabled() && c->IsRoot()) sorted_.push_back(c);
   }
   std::sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    if (a->sorting_order != b->sorting_order) return a->sorting_order < b->sorting_order;
     return a->enableSerial() < b->enableSerial();
   });
 }
@@ -143,7 +143,7 @@ void UiSystem::LayoutWalk(GameObject& go, const LayoutNode& node) {
     if (auto* rl = dynamic_cast<RectLayout*>(comp)) {
       rl->SetLastScreenRect(screen);
     } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
-      if (g->enabled() && g->raycastTarget) hits_.push_back({g, screen});
+      if (g->enabled() && g->raycast_target) hits_.push_back({g, screen});
     }
   }
   for (Transform* child : go.transform().children()) {
@@ -184,7 +184,7 @@ void UiSystem::ProcessInput(std::span<const Pointer> pointers) {
   hits_.clear();
   for (Canvas* c : sorted_) LayoutWalk(*c->gameObject(), CanvasNode(*c));
 
-  // Toggles whose isOn was written directly report it now, before anything clicks them.
+  // Toggles whose is_on was written directly report it now, before anything clicks them.
   scratch_.clear();
   for (Selectable* s : UiLists::selectables.items()) scratch_.push_back(s);
   for (const Ref<Selectable>& r : scratch_) {
@@ -272,14 +272,14 @@ void UiSystem::SetHoverPosition(bool over_window, Vector2 at) {
 
 void UiSystem::Navigate() {
   EventSystem* es = EventSystem::current();
-  if (!es || !es->sendNavigationEvents || focused_.get()) {
+  if (!es || !es->send_navigation_events || focused_.get()) {
     repeater_.Reset();
     return;
   }
-  const Vector2 axes{Input::GetAxisRaw(es->horizontalAxis), Input::GetAxisRaw(es->verticalAxis)};
+  const Vector2 axes{Input::GetAxisRaw(es->horizontal_axis), Input::GetAxisRaw(es->vertical_axis)};
   MoveDirection d{};
-  if (repeater_.Update(axes, es->moveThreshold, Time::realtimeSinceStartup(), es->repeatDelay,
-                       es->inputActionsPerSecond, d)) {
+  if (repeater_.Update(axes, es->move_threshold, Time::realtimeSinceStartup(), es->repeat_delay,
+                       es->input_actions_per_second, d)) {
     const auto& all = UiLists::selectables.items();
     if (Selectable* cur = es->currentSelectable()) {
       if (Selectable* next = FindSelectable(*cur, d, all))
@@ -287,7 +287,7 @@ void UiSystem::Navigate() {
     } else {
       // Nothing selected yet (or the selection was switched off): the first press only picks a start.
       Selectable* pick = nullptr;
-      if (GameObject* first = es->firstSelectedGameObject.get(); first && first->activeInHierarchy()) {
+      if (GameObject* first = es->first_selected_game_object.get(); first && first->activeInHierarchy()) {
         if (Selectable* s = first->GetComponent<Selectable>(); s && s->IsNavigable()) pick = s;
       }
       for (size_t i = 0; !pick && i < all.size(); ++i) {
@@ -297,8 +297,8 @@ void UiSystem::Navigate() {
     }
   }
 
-  if (suppress_submit_ && !Input::GetButton(es->submitButton)) suppress_submit_ = false;
-  if (!suppress_submit_ && Input::GetButtonDown(es->submitButton)) {
+  if (suppress_submit_ && !Input::GetButton(es->submit_button)) suppress_submit_ = false;
+  if (!suppress_submit_ && Input::GetButtonDown(es->submit_button)) {
     if (Selectable* cur = es->currentSelectable(); cur && cur->IsInteractable()) Guard("submit", [cur] { cur->OnSubmit(); });
   }
 }
@@ -418,7 +418,7 @@ void UiSystem::DrawWalk(UiPainter& painter, GameObject& go, const LayoutNode& no
 void UiSystem::DrawCaret(UiPainter& painter, InputField& field) {
   // Blinks twice a second on the real clock, so it keeps blinking in a paused game.
   if (std::fmod(Time::realtimeSinceStartup(), 1.0) >= 0.5) return;
-  Text* t = field.textComponent.get();
+  Text* t = field.text_component.get();
   if (!t || !t->isActiveAndEnabled()) return;
   const LayoutNode node = NodeOf(*t->gameObject());
   if (!t->LayoutFor(node.local.w)) return;
@@ -427,7 +427,7 @@ void UiSystem::DrawCaret(UiPainter& painter, InputField& field) {
   const Rect local{x, origin.y, 2, t->LineHeight()};
   LayoutNode caret = node;
   caret.local = local;
-  painter.FillRect(caret.Screen(), field.caretColor);
+  painter.FillRect(caret.Screen(), field.caret_color);
 }
 
 }  // namespace engine

@@ -20,8 +20,8 @@ namespace engine {
 
 PORCELAIN_COMPONENT(WorldCanvas) {
   t.Field("size", &WorldCanvas::size);
-  t.Field("pixelsPerUnit", &WorldCanvas::pixelsPerUnit);
-  t.Field("sortingOrder", &WorldCanvas::sortingOrder);
+  t.Field("pixels_per_unit", &WorldCanvas::pixels_per_unit);
+  t.Field("sorting_order", &WorldCanvas::sorting_order);
 }
 
 namespace {
@@ -92,7 +92,7 @@ LayoutNode WorldCanvas::RootNode(const Camera& camera) const {
   const Vector2 centre = camera.WorldToViewport(transform().position().xy());
   const float half_height = camera.HalfExtents().y;
   const float reference_per_unit = half_height > 0 ? kReferenceHeight / (2 * half_height) : 0;
-  const float s = pixelsPerUnit > 0 ? reference_per_unit / pixelsPerUnit : 0;
+  const float s = pixels_per_unit > 0 ? reference_per_unit / pixels_per_unit : 0;
   LayoutNode n;
   n.local = {0, 0, size.x, size.y};
   n.sx = n.sy = s;
@@ -106,7 +106,7 @@ void WorldCanvas::DrawAll(UiPainter& painter, const Camera& camera) {
   r.drawn = 0;
   r.sorted.assign(r.enabled.begin(), r.enabled.end());
   std::sort(r.sorted.begin(), r.sorted.end(), [](const WorldCanvas* a, const WorldCanvas* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    if (a->sorting_order != b->sorting_order) return a->sorting_order < b->sorting_order;
     return a->enable_serial_ < b->enable_serial_;
   });
   const Rect picture{0, 0, kReferenceWidth, kReferenceHeight};

@@ -52,7 +52,7 @@ void Audio_manager::Awake() {
   }
   for (Sound& s : effect_sounds) {
     engine::AudioSource* src = gameObject()->AddComponent<engine::AudioSource>();
-    src->playOnAwake = false;
+    src->play_on_awake = false;
     src->SetClip(s.clip);
     src->volume = s.volume;
     src->pitch = s.pitch;

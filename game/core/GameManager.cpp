@@ -145,7 +145,7 @@ void GameManager::ChangeScene(int index) { engine::SceneManager::LoadScene(index
 
 void GameManager::RestartLevel() { engine::SceneManager::LoadScene(last_scene); }
 
-void GameManager::SetLastScene() { last_scene = engine::SceneManager::GetActiveScene().buildIndex; }
+void GameManager::SetLastScene() { last_scene = engine::SceneManager::GetActiveScene().build_index; }
 
 bool GameManager::GetItemToUse(const SO_Item* item) const {
   for (const SO_Item* i : player_items)

@@ -88,9 +88,9 @@ void Player::Start() {
 
   if (engine::Rigidbody2D* body = rb2d.get()) {
     const bool phone = gm.plataforma == platform::android;
-    body->collisionDetectionMode =
+    body->collision_detection_mode =
         phone ? engine::CollisionDetectionMode2D::Discrete : engine::CollisionDetectionMode2D::Continuous;
-    body->sleepMode = phone ? engine::RigidbodySleepMode2D::StartAsleep : engine::RigidbodySleepMode2D::NeverSleep;
+    body->sleep_mode = phone ? engine::RigidbodySleepMode2D::StartAsleep : engine::RigidbodySleepMode2D::NeverSleep;
   }
 
   // The idle pose faces the side she came in from (or the saved facing) before she takes a step.
@@ -228,7 +228,7 @@ void Player::D() { Show(alarm, false); }
 
 void Player::ActivateBloodBorder() {
   Show(shadow, false);
-  if (engine::SpriteRenderer* own = sprt.get()) own->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
+  if (engine::SpriteRenderer* own = sprt.get()) own->mask_interaction = engine::SpriteMaskInteraction::VisibleInsideMask;
   Show(blood_particles_water, true);
 }
 

@@ -38,12 +38,12 @@ void Z_up::Update() {
   const bool she_is_behind = player->transform().position().y > transform().position().y;
   const std::string& layer = she_is_behind ? above : under;
   for (const auto& r : sprite_son) {
-    if (engine::SpriteRenderer* s = r.get()) s->sortingLayerName = layer;
+    if (engine::SpriteRenderer* s = r.get()) s->sorting_layer_name = layer;
   }
-  if (engine::SpriteRenderer* own = sprt.get()) own->sortingLayerName = layer;
+  if (engine::SpriteRenderer* own = sprt.get()) own->sorting_layer_name = layer;
   if (use_particles) {
     for (const auto& p : particles) {
-      if (engine::ParticleSystem2D* ps = p.get()) ps->sortingLayerName = layer;
+      if (engine::ParticleSystem2D* ps = p.get()) ps->sorting_layer_name = layer;
     }
   }
 }

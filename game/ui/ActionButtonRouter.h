@@ -1,6 +1,6 @@
 #pragma once
 /// The on-screen action button's way into the room (phone builds and `--platform android`): bound to the
-/// button's onClick, it hands the press to the pressActionButton hook of every interaction trigger the
+/// button's on_click, it hands the press to the pressActionButton hook of every interaction trigger the
 /// player stands in, the same hook through which the "AButton" input reaches them on windows. So a room's
 /// scene data routes both inputs once, per trigger, to its area events, which act only while activable.
 #include <vector>

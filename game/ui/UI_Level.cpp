@@ -67,15 +67,15 @@ bool IsTouchPlatform(platform p) { return p == platform::android || p == platfor
 
 // The size may overshoot its target by one step; the other button's guard reads the overshoot as "at rest".
 engine::Routine ZoomOut(engine::Ref<engine::FollowCamera> cam) {
-  while (cam && cam->orthographicSize < kZoomedOutSize) {
-    cam->orthographicSize += kZoomSpeed * engine::Time::deltaTime();
+  while (cam && cam->orthographic_size < kZoomedOutSize) {
+    cam->orthographic_size += kZoomSpeed * engine::Time::deltaTime();
     co_await engine::WaitForFixedUpdate();
   }
 }
 
 engine::Routine ZoomIn(engine::Ref<engine::FollowCamera> cam) {
-  while (cam && cam->orthographicSize > kZoomedInSize) {
-    cam->orthographicSize -= kZoomSpeed * engine::Time::deltaTime();
+  while (cam && cam->orthographic_size > kZoomedInSize) {
+    cam->orthographic_size -= kZoomSpeed * engine::Time::deltaTime();
     co_await engine::WaitForFixedUpdate();
   }
 }
@@ -105,7 +105,7 @@ void UI_Level::Update() {
 void UI_Level::AddCamera() {
   GameManager& gm = GM();
   engine::FollowCamera* cam = gm.camera_vitual.get();
-  if (!cam || cam->orthographicSize > kZoomedInSize) return;
+  if (!cam || cam->orthographic_size > kZoomedInSize) return;
   gm.SetFlag(ProgressFlag::camera_zoomed_in, false);
   StartRoutine(ZoomOut(cam));
   PlaySfx(Sfx::zoom_out);
@@ -114,7 +114,7 @@ void UI_Level::AddCamera() {
 void UI_Level::ReduceCamera() {
   GameManager& gm = GM();
   engine::FollowCamera* cam = gm.camera_vitual.get();
-  if (!cam || cam->orthographicSize < kZoomedOutSize) return;
+  if (!cam || cam->orthographic_size < kZoomedOutSize) return;
   gm.SetFlag(ProgressFlag::camera_zoomed_in, true);
   StartRoutine(ZoomIn(cam));
   PlaySfx(Sfx::zoom_in);

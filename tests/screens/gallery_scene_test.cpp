@@ -144,7 +144,7 @@ TEST_F(GalleryScene, LoadsCleanlyWithEveryLayerAMaskAndLightsInTheDark) {
     std::set<int> layers;
     for (SpriteRenderer* r : All<SpriteRenderer>()) {
       EXPECT_NE(r->sprite, nullptr) << r->gameObject()->name();
-      EXPECT_TRUE(SortingLayers::IsKnown(r->sortingLayerName)) << r->sortingLayerName;
+      EXPECT_TRUE(SortingLayers::IsKnown(r->sorting_layer_name)) << r->sorting_layer_name;
       if (r->sprite && r->isActiveAndEnabled()) layers.insert(r->SortingLayerIndex());
     }
     EXPECT_EQ(layers.size(), static_cast<size_t>(SortingLayers::kCount));
@@ -153,7 +153,7 @@ TEST_F(GalleryScene, LoadsCleanlyWithEveryLayerAMaskAndLightsInTheDark) {
     ASSERT_EQ(masks.size(), 1u);
     int inside = 0;
     for (SpriteRenderer* r : All<SpriteRenderer>())
-      if (r->maskInteraction == SpriteMaskInteraction::VisibleInsideMask) ++inside;
+      if (r->mask_interaction == SpriteMaskInteraction::VisibleInsideMask) ++inside;
     EXPECT_EQ(inside, 1);
 
     ASSERT_NE(LightingSettings::Current(), nullptr);
@@ -268,7 +268,7 @@ TEST_F(GalleryScene, TheKeysGoToTheControlsAndBack) {
   ASSERT_NE(PostProcessVolume::Current(), nullptr);
   Harness::PressButton("AButton");
   Harness::StepFrames(1);
-  EXPECT_FALSE(toggle->GetComponent<Toggle>()->isOn);
+  EXPECT_FALSE(toggle->GetComponent<Toggle>()->is_on);
   EXPECT_EQ(PostProcessVolume::Current(), nullptr);
   Harness::PressButton("AButton");
   Harness::StepFrames(1);
@@ -321,10 +321,10 @@ TEST_F(GalleryScene, PointersPressTheControlsInEitherMode) {
 
   const Vector2 t = Centre(*toggle->GetComponent<RectLayout>());
   Click(t.x, t.y);
-  EXPECT_FALSE(toggle->isOn);
+  EXPECT_FALSE(toggle->is_on);
   EXPECT_EQ(PostProcessVolume::Current(), nullptr);
   Click(t.x, t.y);
-  EXPECT_TRUE(toggle->isOn);
+  EXPECT_TRUE(toggle->is_on);
   EXPECT_NE(PostProcessVolume::Current(), nullptr);
 }
 
@@ -332,7 +332,7 @@ TEST_F(GalleryScene, ThePlainVariantStartsWithPostProcessingOff) {
   Load("scenes/gallery_plain.json");
   auto* toggle = World::Get().FindObjectOfType<Toggle>();
   ASSERT_NE(toggle, nullptr);
-  EXPECT_FALSE(toggle->isOn);
+  EXPECT_FALSE(toggle->is_on);
   EXPECT_EQ(PostProcessVolume::Current(), nullptr);
   toggle->SetIsOn(true);
   EXPECT_NE(PostProcessVolume::Current(), nullptr);

@@ -26,7 +26,7 @@ bool DemoEffectsSwitch::effectsActive() const {
 }
 
 void DemoEffectsSwitch::Start() {
-  if (const Toggle* t = toggle.get()) SetActiveEffects(t->isOn);
+  if (const Toggle* t = toggle.get()) SetActiveEffects(t->is_on);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 /// Switches post-processing on and off the way the options do: the camera's PostProcessLayer and the
 /// PostProcessVolume together. The post-processing components have no bindable switch of their own, so a
-/// Toggle's onValueChanged calls SetActiveEffects here with "$value". A toggle loaded already off reports
+/// Toggle's on_value_changed calls SetActiveEffects here with "$value". A toggle loaded already off reports
 /// nothing, so with `toggle` set, Start applies the toggle's state once.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"

@@ -21,7 +21,7 @@ PORCELAIN_COMPONENT(DemoFocusSwitch) {
 void DemoFocusSwitch::SetInterfaceMode(bool on) {
   interface_mode = on;
   if (EventSystem* e = events.get()) {
-    e->sendNavigationEvents = on;
+    e->send_navigation_events = on;
     // Nothing stays highlighted while she walks; entering starts from the first control every time.
     e->SetSelectedGameObject(on ? first_control.get() : nullptr);
   }
@@ -31,7 +31,7 @@ void DemoFocusSwitch::SetInterfaceMode(bool on) {
 void DemoFocusSwitch::Start() {
   // The event system applies its first selection after every Start of this frame, whichever Start ran
   // first, so the starting mode goes through that field rather than a selection it would overwrite.
-  if (EventSystem* e = events.get()) e->firstSelectedGameObject = interface_mode ? first_control.get() : nullptr;
+  if (EventSystem* e = events.get()) e->first_selected_game_object = interface_mode ? first_control.get() : nullptr;
   SetInterfaceMode(interface_mode);
 }
 

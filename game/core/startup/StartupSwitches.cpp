@@ -56,7 +56,7 @@ void EventSystemController::Start() { SetSys(); }
 
 void EventSystemController::SetSys() {
   if (GM().plataforma != platform::android) return;
-  if (engine::EventSystem* s = sys.get()) s->firstSelectedGameObject = nullptr;
+  if (engine::EventSystem* s = sys.get()) s->first_selected_game_object = nullptr;
 }
 
 void PostProccesingActivator::Start() { ActivePProcess(); }
@@ -77,7 +77,7 @@ void CameraFollow::Awake() {
   engine::FollowCamera* cam = GetComponent<engine::FollowCamera>();
   GameManager& gm = GM();
   gm.camera_vitual = cam;
-  if (cam) cam->orthographicSize = gm.Flag(ProgressFlag::camera_zoomed_in) ? 3.5f : 4.0f;
+  if (cam) cam->orthographic_size = gm.Flag(ProgressFlag::camera_zoomed_in) ? 3.5f : 4.0f;
 }
 
 void CameraEffects::OnEnable() {

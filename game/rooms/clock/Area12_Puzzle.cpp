@@ -103,7 +103,7 @@ void Area12_Puzzle::Check() {
 
 void Area12_Puzzle::StartMotors() {
   for (const auto& hinge : {h, m}) {
-    if (engine::HingeJoint2D* j = hinge.get()) j->useMotor = true;
+    if (engine::HingeJoint2D* j = hinge.get()) j->use_motor = true;
   }
 }
 

@@ -9,7 +9,7 @@ namespace game {
 PORCELAIN_COMPONENT(AnimatedRectOffset) {}
 
 void AnimatedRectOffset::Awake() {
-  if (const auto* r = GetComponent<engine::RectLayout>()) base_ = r->anchoredPosition;
+  if (const auto* r = GetComponent<engine::RectLayout>()) base_ = r->anchored_position;
 }
 
 void AnimatedRectOffset::LateUpdate() {
@@ -17,7 +17,7 @@ void AnimatedRectOffset::LateUpdate() {
   if (!r) return;
   const engine::Vector3 p = transform().localPosition();
   // Interface space grows downwards; a rising track should move the element up the screen.
-  r->anchoredPosition = {base_.x + p.x, base_.y - p.y};
+  r->anchored_position = {base_.x + p.x, base_.y - p.y};
 }
 
 }  // namespace game

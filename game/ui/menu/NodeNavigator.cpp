@@ -47,8 +47,8 @@ void NodeNavigator::PlacePointerOn(const Node& n) {
   if (!pointer_rect || !node_rect) return;
   const engine::Vector2 target = PivotOnScreen(*node_rect);
   const engine::Vector2 now = PivotOnScreen(*pointer_rect);
-  pointer_rect->anchoredPosition.x += target.x - now.x;
-  pointer_rect->anchoredPosition.y += target.y - now.y;
+  pointer_rect->anchored_position.x += target.x - now.x;
+  pointer_rect->anchored_position.y += target.y - now.y;
 }
 
 }  // namespace game

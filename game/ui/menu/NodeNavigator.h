@@ -1,6 +1,6 @@
 #pragma once
 /// The pointer that marks the current menu entry: it starts on init_node and moves to a node when told
-/// (each menu control's onSelect calls MoveToNode, so keyboard, controller and pointer selection all
+/// (each menu control's on_select calls MoveToNode, so keyboard, controller and pointer selection all
 /// move it).
 ///
 /// The pointer takes the node's world position. On the interface, where layout does not use positions,

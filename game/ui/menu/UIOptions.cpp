@@ -79,13 +79,13 @@ void UIOptions::OpenDiscordGlobal() {
 }
 
 void UIOptions::SetOn(engine::Toggle* tg) {
-  if (tg) tg->SetIsOn(!tg->isOn);
+  if (tg) tg->SetIsOn(!tg->is_on);
 }
 
 void UIOptions::ChangePostPro() {
   PlaySfx(Sfx::click);
   GameManager& gm = GM();
-  if (engine::Toggle* t = postpro_check.get()) gm.postproccesing_active = t->isOn;
+  if (engine::Toggle* t = postpro_check.get()) gm.postproccesing_active = t->is_on;
   if (PostProccesingActivator* a = activ.get()) a->ActivePProcess();
   gm.SaveData();
 }
@@ -93,7 +93,7 @@ void UIOptions::ChangePostPro() {
 void UIOptions::ChangeAnimActiv() {
   PlaySfx(Sfx::click);
   GameManager& gm = GM();
-  if (engine::Toggle* t = anim_check.get()) gm.SetFlag(ProgressFlag::animations_option, t->isOn);
+  if (engine::Toggle* t = anim_check.get()) gm.SetFlag(ProgressFlag::animations_option, t->is_on);
   gm.SaveData();
 }
 

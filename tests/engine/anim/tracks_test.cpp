@@ -50,7 +50,7 @@ TEST_F(TracksTest, KeysInterpolateLinearlyAndHoldBeyondTheirEnds) {
       {"property": "rotation", "keys": [[0.5, 90], [1, 180]]},
       {"property": "scale", "keys": [[0, 1], [1, 3]]},
       {"property": "color", "keys": [[0, [1, 0, 0, 1]], [1, "#0000ff00"]]},
-      {"property": "flipX", "keys": [[0, false], [0.6, true]]}]}},
+      {"property": "flip_x", "keys": [[0, false], [0.6, true]]}]}},
     "entry": "move", "states": {"move": {"motion": "move"}}
   })"));
   a->transform().SetLocalPosition({5, 3, 0.5f});
@@ -64,12 +64,12 @@ TEST_F(TracksTest, KeysInterpolateLinearlyAndHoldBeyondTheirEnds) {
   EXPECT_FLOAT_EQ(renderer->color.r, 0.75f);
   EXPECT_FLOAT_EQ(renderer->color.b, 0.25f);
   EXPECT_FLOAT_EQ(renderer->color.a, 0.75f);
-  EXPECT_FALSE(renderer->flipX);
+  EXPECT_FALSE(renderer->flip_x);
 
   a->Advance(0.5f);  // 0.75 s
   EXPECT_FLOAT_EQ(a->transform().localPosition().x, 1.5f);
   EXPECT_FLOAT_EQ(a->transform().localRotation(), 135);
-  EXPECT_TRUE(renderer->flipX) << "on/off keys step, they do not blend";
+  EXPECT_TRUE(renderer->flip_x) << "on/off keys step, they do not blend";
 
   a->Advance(2.0f);  // past the end of the one-shot
   EXPECT_FLOAT_EQ(a->transform().localPosition().x, 2);

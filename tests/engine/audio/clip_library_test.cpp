@@ -118,7 +118,7 @@ TEST_F(ClipLibrary, SceneDataNamesClipsAndReportsBadOnesWithTheirPath) {
   TempDir dir;
   dir.Write("scene.json", R"({"objects": [
     {"name": "speaker", "components": [
-      {"type": "AudioSource", "fields": {"clip": "sfx/tick", "volume": 0.5, "loop": true, "playOnAwake": false}}]},
+      {"type": "AudioSource", "fields": {"clip": "sfx/tick", "volume": 0.5, "loop": true, "play_on_awake": false}}]},
     {"name": "broken", "components": [
       {"type": "AudioSource", "fields": {"clip": "sfx/typo"}}]}
   ]})");

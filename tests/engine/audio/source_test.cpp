@@ -221,11 +221,11 @@ TEST_F(Source, LifecycleStartsAndStopsTheSound) {
   EXPECT_FALSE(s->isPlaying());
   EXPECT_EQ(CountInLog("inactive"), 1u) << Log::Captured();
 
-  obj->SetActive(true);  // playOnAwake
+  obj->SetActive(true);  // play_on_awake
   EXPECT_TRUE(s->isPlaying());
   obj->SetActive(false);
   EXPECT_FALSE(s->isPlaying());
-  s->playOnAwake = false;
+  s->play_on_awake = false;
   obj->SetActive(true);
   EXPECT_FALSE(s->isPlaying());
 
@@ -249,7 +249,7 @@ TEST_F(Source, LifecycleStartsAndStopsTheSound) {
 TEST_F(Source, RegisteredForSceneDataAndBindings) {
   const TypeInfo* t = TypeRegistry::Find("AudioSource");
   ASSERT_NE(t, nullptr);
-  for (const char* f : {"clip", "volume", "pitch", "loop", "playOnAwake", "mute"}) EXPECT_NE(t->FindField(f), nullptr) << f;
+  for (const char* f : {"clip", "volume", "pitch", "loop", "play_on_awake", "mute"}) EXPECT_NE(t->FindField(f), nullptr) << f;
   for (const char* m : {"Play", "Stop", "Pause", "UnPause"}) EXPECT_NE(t->FindMethod(m), nullptr) << m;
 }
 

@@ -127,7 +127,7 @@ TEST_F(LoaderTest, FailedLoadKeepsTheCurrentScene) {
   ASSERT_TRUE(World::Get().LoadSceneNow("scenes/other.json", 1));
   EXPECT_FALSE(World::Get().LoadSceneNow("scenes/broken.json", -1));
   EXPECT_NE(World::Get().Find("Fresh"), nullptr);
-  EXPECT_EQ(World::Get().activeScene().buildIndex, 1);
+  EXPECT_EQ(World::Get().activeScene().build_index, 1);
 }
 
 TEST_F(LoaderTest, SceneLoadKeepsDontDestroyOnLoadAndDestroysTheRestAtEndOfFrame) {
@@ -139,9 +139,9 @@ TEST_F(LoaderTest, SceneLoadKeepsDontDestroyOnLoadAndDestroysTheRestAtEndOfFrame
   Destroy(keeper->GetComponent<Probe>()->other.get());
   SceneManager::LoadScene(1);
   EXPECT_TRUE(lamp);
-  EXPECT_EQ(World::Get().activeScene().buildIndex, 0);
+  EXPECT_EQ(World::Get().activeScene().build_index, 0);
   World::Get().Frame(0.02);
-  EXPECT_EQ(World::Get().activeScene().buildIndex, 1);
+  EXPECT_EQ(World::Get().activeScene().build_index, 1);
   EXPECT_FALSE(lamp);
   EXPECT_EQ(g_destroyed, 2);  // both lamps; the keeper survives
   EXPECT_NE(World::Get().FindWithTag("Keeper"), nullptr);

@@ -10,7 +10,7 @@ namespace {
 TEST_F(PhysicsTest, VelocityIsInUnitsPerSecondOfFixedSteps) {
   GameObject* go = Make("Ball", {0, 0});
   Rigidbody2D* rb = Body(go, BodyType2D::Dynamic);
-  rb->angularDrag = 0;
+  rb->angular_drag = 0;
   Circle(go, 0.5f);
   rb->SetVelocity({1, 0});
   rb->SetAngularVelocity(90);
@@ -123,7 +123,7 @@ TEST_F(PhysicsTest, BodyTypeSwitchesAtRunTime) {
   EXPECT_FALSE(rb->isKinematic());
   Step(20);
   EXPECT_LT(go->transform().position().y, -0.5f);
-  rb->bodyType = BodyType2D::Static;  // a field change takes effect at the next step
+  rb->body_type = BodyType2D::Static;  // a field change takes effect at the next step
   Step();
   const float y = go->transform().position().y;
   Step(5);

@@ -32,7 +32,7 @@ class CollisionTest : public PhysicsTest {
     s.player = Make("Player", {-3, 0});
     s.player->SetTag("Player");
     s.player_probe = ProbeOn(s.player);
-    Body(s.player, BodyType2D::Dynamic)->freezeRotation = true;
+    Body(s.player, BodyType2D::Dynamic)->freeze_rotation = true;
     Circle(s.player, 0.3f);
     s.player->AddComponent<Walker>();
     return s;
@@ -97,7 +97,7 @@ TEST_F(CollisionTest, AChildColliderHitsForItsBody) {
   GameObject* player = Make("Player", {-3, 0});
   player->SetTag("Player");
   Probe* player_probe = ProbeOn(player);
-  Body(player, BodyType2D::Dynamic)->freezeRotation = true;
+  Body(player, BodyType2D::Dynamic)->freeze_rotation = true;
   player->AddComponent<Walker>();
   GameObject* hull = Make("Hull", {-3, 0}, player);
   hull->SetTag("Hull");

@@ -13,11 +13,11 @@ class HingeTest : public PhysicsTest {
     bar->SetActive(false);
     bar->transform().SetPosition(at);
     Rigidbody2D* rb = bar->AddComponent<Rigidbody2D>();
-    rb->angularDrag = 0;
+    rb->angular_drag = 0;
     Box(bar, {2, 0.2f});
     HingeJoint2D* h = bar->AddComponent<HingeJoint2D>();
-    h->motor.motorSpeed = 90;
-    h->motor.maxMotorTorque = 1000;
+    h->motor.motor_speed = 90;
+    h->motor.max_motor_torque = 1000;
     bar->SetActive(true);
     return h;
   }
@@ -41,15 +41,15 @@ TEST_F(HingeTest, AMotorSwitchedOnTurnsTheBarAtItsSpeed) {
   HingeJoint2D* h = MakeHand("Hand", {0, 0});
   Step(25);
   EXPECT_EQ(h->jointAngle(), 0.0f) << "the motor is off until the clock is solved";
-  h->useMotor = true;  // as the puzzle does at run time
+  h->use_motor = true;  // as the puzzle does at run time
   Step(50);
   EXPECT_NEAR(h->jointSpeed(), 90.0f, 0.5f);
   EXPECT_NEAR(h->jointAngle(), 90.0f, 3.0f);
   EXPECT_NEAR(h->transform().rotation(), h->jointAngle(), 0.01f);
-  h->motor.motorSpeed = -45;
+  h->motor.motor_speed = -45;
   Step(50);
   EXPECT_NEAR(h->jointAngle(), 45.0f, 3.0f);
-  h->useMotor = false;
+  h->use_motor = false;
   h->GetComponent<Rigidbody2D>()->SetAngularVelocity(0);
   Step(10);
   EXPECT_NEAR(h->jointSpeed(), 0.0f, 1e-3f);
@@ -57,10 +57,10 @@ TEST_F(HingeTest, AMotorSwitchedOnTurnsTheBarAtItsSpeed) {
 
 TEST_F(HingeTest, LimitsStopTheBarAndTheJointComesBackWithItsBody) {
   HingeJoint2D* h = MakeHand("Hand", {0, 0});
-  h->useLimits = true;
+  h->use_limits = true;
   h->limits.min = 0;
   h->limits.max = 30;
-  h->useMotor = true;
+  h->use_motor = true;
   Step(50);
   EXPECT_NEAR(h->jointAngle(), 30.0f, 1.0f);
   Rigidbody2D* rb = h->GetComponent<Rigidbody2D>();
@@ -73,7 +73,7 @@ TEST_F(HingeTest, LimitsStopTheBarAndTheJointComesBackWithItsBody) {
 
 TEST_F(HingeTest, AHingeOnACopyHoldsTheCopy) {
   HingeJoint2D* h = MakeHand("Hand", {0, 0});
-  h->useMotor = true;
+  h->use_motor = true;
   GameObject* copy = World::Get().Instantiate(*h->gameObject(), Vector3{5, 0, 0}, 0);
   HingeJoint2D* hc = copy->GetComponent<HingeJoint2D>();
   Step(25);

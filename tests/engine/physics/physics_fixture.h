@@ -83,13 +83,13 @@ class PhysicsTest : public ::testing::Test {
   static BoxCollider2D* Box(GameObject* go, Vector2 size, bool trigger = false) {
     auto* b = go->AddComponent<BoxCollider2D>();
     b->size = size;
-    b->isTrigger = trigger;
+    b->is_trigger = trigger;
     return b;
   }
   static CircleCollider2D* Circle(GameObject* go, float radius, bool trigger = false) {
     auto* c = go->AddComponent<CircleCollider2D>();
     c->radius = radius;
-    c->isTrigger = trigger;
+    c->is_trigger = trigger;
     return c;
   }
   static Rigidbody2D* Body(GameObject* go, BodyType2D type) {

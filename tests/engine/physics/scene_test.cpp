@@ -31,12 +31,12 @@ TEST_F(PhysicsTest, AClockHandFromSceneDataSweepsIntoItsMarker) {
   GameObject* cart = World::Get().Find("Cart");
   ASSERT_TRUE(hand && player && cart);
   auto* hinge = hand->GetComponent<HingeJoint2D>();
-  EXPECT_TRUE(hinge->useMotor);
-  EXPECT_EQ(hinge->motor.motorSpeed, -90.0f);
-  EXPECT_EQ(hinge->motor.maxMotorTorque, 500.0f);
+  EXPECT_TRUE(hinge->use_motor);
+  EXPECT_EQ(hinge->motor.motor_speed, -90.0f);
+  EXPECT_EQ(hinge->motor.max_motor_torque, 500.0f);
   auto* prb = player->GetComponent<Rigidbody2D>();
-  EXPECT_EQ(prb->collisionDetectionMode, CollisionDetectionMode2D::Continuous);
-  EXPECT_EQ(prb->sleepMode, RigidbodySleepMode2D::StartAsleep);
+  EXPECT_EQ(prb->collision_detection_mode, CollisionDetectionMode2D::Continuous);
+  EXPECT_EQ(prb->sleep_mode, RigidbodySleepMode2D::StartAsleep);
   EXPECT_TRUE(prb->IsSleeping());
   EXPECT_TRUE(cart->GetComponent<Rigidbody2D>()->isKinematic());
   EXPECT_EQ(cart->GetComponent<Rigidbody2D>()->mass, 4.0f);
@@ -54,12 +54,12 @@ TEST_F(PhysicsTest, AWrongBodyTypeNameIsALoadError) {
   {
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fputs(R"({"objects": [{"name": "Box", "components": [{"type": "Rigidbody2D", "fields": {"bodyType": "floaty"}}]}]})", f);
+    std::fputs(R"({"objects": [{"name": "Box", "components": [{"type": "Rigidbody2D", "fields": {"body_type": "floaty"}}]}]})", f);
     std::fclose(f);
   }
   Log::SetCapture(20);
   EXPECT_FALSE(World::Get().LoadSceneNow(path, -1));
-  EXPECT_NE(Log::Captured().find("bodyType"), std::string::npos);
+  EXPECT_NE(Log::Captured().find("body_type"), std::string::npos);
   EXPECT_NE(Log::Captured().find("kinematic"), std::string::npos) << "the message lists the names it accepts";
   Log::SetCapture(0);
   std::remove(path.c_str());

@@ -297,7 +297,7 @@ TEST_F(PhysicsTest, CallbackThatCreatesATriggerInsideACallback) {
     fx->transform().SetPosition(other->transform().position());
     fx->AddComponent<Probe>();
     auto* c = fx->AddComponent<CircleCollider2D>();
-    c->isTrigger = true;
+    c->is_trigger = true;
     c->radius = 0.2f;
     ++spawned;
   };
@@ -402,10 +402,10 @@ TEST_F(PhysicsTest, SwitchingIsTriggerAtRunTime) {
   Circle(player, 0.3f);
   Step(2);
   EXPECT_EQ(area_probe->enters, 0) << "two solids, kinematic and static: no report at all";
-  box->isTrigger = true;
+  box->is_trigger = true;
   Step();
   EXPECT_EQ(area_probe->enters, 1);
-  box->isTrigger = false;
+  box->is_trigger = false;
   Step();
   EXPECT_EQ(area_probe->exits, 1);
 }

@@ -78,8 +78,8 @@ class OffscreenTest : public ::testing::Test {
   engine::Camera* MakeCamera(engine::Color background = engine::Color::Black()) {
     engine::GameObject* go = engine::GameObject::Create("Main Camera");
     auto* cam = go->AddComponent<engine::Camera>();
-    cam->orthographicSize = 1.8f;
-    cam->backgroundColor = background;
+    cam->orthographic_size = 1.8f;
+    cam->background_color = background;
     return cam;
   }
 

@@ -59,7 +59,7 @@ TEST_F(FollowCameraTest, FollowSnapsThenDampsTowardsAMovingTarget) {
 }
 
 TEST_F(FollowCameraTest, ConfinementKeepsTheWholeViewInsideTheRoom) {
-  vcam_->orthographicSize = 4;  // view 14.2 x 8 units
+  vcam_->orthographic_size = 4;  // view 14.2 x 8 units
   vcam_->confine = true;
   vcam_->confine_min = {-10, -6};
   vcam_->confine_max = {10, 6};
@@ -91,7 +91,7 @@ TEST_F(FollowCameraTest, ConfinementKeepsTheWholeViewInsideTheRoom) {
   target_->transform().SetPosition({4, 0, 0});
   Frames(1);
   EXPECT_NEAR(CamPos().x, 1, 1e-4f);
-  vcam_->orthographicSize = 2;  // half width 3.56: the 8-unit room is wider than the view now
+  vcam_->orthographic_size = 2;  // half width 3.56: the 8-unit room is wider than the view now
   vcam_->damping = 0;
   Frames(1);
   EXPECT_NEAR(CamPos().x, 5 - 2 * 16.0f / 9.0f, 1e-3f);
@@ -99,24 +99,24 @@ TEST_F(FollowCameraTest, ConfinementKeepsTheWholeViewInsideTheRoom) {
 
 TEST_F(FollowCameraTest, MainCameraTakesSizeAndPoseFromTheActiveFollowCamera) {
   target_->transform().SetPosition({3, 2, 0});
-  vcam_->orthographicSize = 3.5f;
+  vcam_->orthographic_size = 3.5f;
   vcam_->follow = target_;  // set as scene data would: no Follow() call
   Frames(1);
   EXPECT_EQ(CamPos(), (Vector2{3, 2})) << "a target set in data is snapped to on the first frame";
-  EXPECT_FLOAT_EQ(camera_->orthographicSize, 3.5f);
+  EXPECT_FLOAT_EQ(camera_->orthographic_size, 3.5f);
   // A second, higher-priority follow camera takes over; disabling it hands back.
   auto* other = GameObject::Create("vcam2")->AddComponent<FollowCamera>();
   other->priority = 20;
-  other->orthographicSize = 6;
+  other->orthographic_size = 6;
   other->transform().SetPosition({-1, -1, 0});
   Frames(1);
   EXPECT_EQ(FollowCamera::Active(), other);
-  EXPECT_FLOAT_EQ(camera_->orthographicSize, 6);
+  EXPECT_FLOAT_EQ(camera_->orthographic_size, 6);
   EXPECT_EQ(CamPos(), (Vector2{-1, -1}));
   other->SetEnabled(false);
   Frames(1);
   EXPECT_EQ(FollowCamera::Active(), vcam_);
-  EXPECT_FLOAT_EQ(camera_->orthographicSize, 3.5f);
+  EXPECT_FLOAT_EQ(camera_->orthographic_size, 3.5f);
 }
 
 TEST_F(FollowCameraTest, MainIsTheFirstEnabledCameraAndConversionsRoundTrip) {
@@ -126,7 +126,7 @@ TEST_F(FollowCameraTest, MainIsTheFirstEnabledCameraAndConversionsRoundTrip) {
   EXPECT_EQ(Camera::main(), second);
   camera_->SetEnabled(true);
   vcam_->SetEnabled(false);
-  camera_->orthographicSize = 4;
+  camera_->orthographic_size = 4;
   camera_->transform().SetPosition({10, 5, 0});
   EXPECT_EQ(camera_->WorldToViewport({10, 5}), (Vector2{0.5f, 0.5f}));
   const Vector2 tl = camera_->WorldToViewport({10 - 4 * 16.0f / 9.0f, 9});

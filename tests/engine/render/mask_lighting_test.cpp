@@ -17,7 +17,7 @@ SpriteRenderer* AddSprite(const Sprite* s, Vector2 at, const char* layer = "Floo
   go->transform().SetPosition({at.x, at.y, 0});
   auto* r = go->AddComponent<SpriteRenderer>();
   r->sprite = s;
-  r->sortingLayerName = layer;
+  r->sorting_layer_name = layer;
   return r;
 }
 
@@ -46,7 +46,7 @@ class MaskTest : public render_test::OffscreenTest {
 
 TEST_F(MaskTest, InsideMaskShowsOnlyWithinTheMasksOpaqueArea) {
   SpriteRenderer* r = AddSprite(red_.get(), {0, 0});
-  r->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  r->mask_interaction = SpriteMaskInteraction::VisibleInsideMask;
   AddMask(mask_.get(), {1, 0});
   Frame();
   EXPECT_TRUE(Near(AtWorld(1, 0), 255, 0, 0)) << "inside the mask: " << AtWorld(1, 0);
@@ -59,9 +59,9 @@ TEST_F(MaskTest, InsideMaskShowsOnlyWithinTheMasksOpaqueArea) {
 
 TEST_F(MaskTest, OutsideMaskIsTheReverseAndUnmaskedSpritesIgnoreMasks) {
   SpriteRenderer* r = AddSprite(red_.get(), {0, 0});
-  r->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+  r->mask_interaction = SpriteMaskInteraction::VisibleOutsideMask;
   auto white = render_test::SolidSprite("#ffffff", 0.5f, 0.5f);
-  AddSprite(white.get(), {1, 0.3f})->sortingOrder = 1;  // unmasked, partly over the mask
+  AddSprite(white.get(), {1, 0.3f})->sorting_order = 1;  // unmasked, partly over the mask
   AddMask(mask_.get(), {1, 0});
   Frame();
   EXPECT_TRUE(Near(AtWorld(1, -0.2f), 0, 255, 0)) << "hidden inside the mask: " << AtWorld(1, -0.2f);
@@ -72,7 +72,7 @@ TEST_F(MaskTest, OutsideMaskIsTheReverseAndUnmaskedSpritesIgnoreMasks) {
 
 TEST_F(MaskTest, MaskFollowsItsObjectAndMaskedSpritesKeepTheirSortPlace) {
   SpriteRenderer* r = AddSprite(red_.get(), {0, 0});
-  r->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  r->mask_interaction = SpriteMaskInteraction::VisibleInsideMask;
   auto white = render_test::SolidSprite("#ffffff", 0.4f, 0.4f);
   SpriteRenderer* front = AddSprite(white.get(), {-1, 0}, "Foreground");
   SpriteMask* m = AddMask(mask_.get(), {1, 0});

@@ -148,18 +148,18 @@ TEST_F(ParticleDrawTest, ParticlesAreDrawnOnTheirLayer) {
   ps->start_size = 1;
   ps->start_color = ps->end_color = Color{1, 1, 0, 1};
   ps->lifetime = 10;
-  ps->sortingLayerName = "Foreground";
+  ps->sorting_layer_name = "Foreground";
   go->SetActive(true);
   auto blue = render_test::SolidSprite("#0000ff", 2, 2);
   GameObject* wall = GameObject::Create("wall");
   auto* r = wall->AddComponent<SpriteRenderer>();
   r->sprite = blue.get();
-  r->sortingLayerName = "Objs_AbovePlayer";
+  r->sorting_layer_name = "Objs_AbovePlayer";
   Frame();
   EXPECT_TRUE(render_test::Near(AtWorld(0, 0), 255, 255, 0)) << AtWorld(0, 0);
   EXPECT_TRUE(render_test::Near(AtWorld(0.8f, 0), 0, 0, 255));
   EXPECT_EQ(system_->lastStats().particles, 1);
-  ps->sortingLayerName = "Floor";
+  ps->sorting_layer_name = "Floor";
   Frame();
   EXPECT_TRUE(render_test::Near(AtWorld(0, 0), 0, 0, 255)) << "behind the wall on Floor";
 }

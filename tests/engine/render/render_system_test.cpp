@@ -99,7 +99,7 @@ TEST(LetterboxTest, WideOutputDrawsThePictureBetweenBlackBars) {
   World::Reset();
   {
     RenderSystem rs(r);
-    GameObject::Create("cam")->AddComponent<Camera>()->backgroundColor = Color{1, 1, 1, 1};
+    GameObject::Create("cam")->AddComponent<Camera>()->background_color = Color{1, 1, 1, 1};
     rs.RenderFrame();
     EXPECT_EQ(rs.viewport(), (Rect{40, 0, 320, 180}));
     const Vector2 ref = rs.OutputToReference({200, 90});

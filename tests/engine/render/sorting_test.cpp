@@ -33,8 +33,8 @@ SpriteRenderer* Place(const Sprite* s, const Placement& p) {
   go->transform().SetPosition({0, p.y, 0});
   auto* r = go->AddComponent<SpriteRenderer>();
   r->sprite = s;
-  r->sortingLayerName = p.layer;
-  r->sortingOrder = p.order;
+  r->sorting_layer_name = p.layer;
+  r->sorting_order = p.order;
   return r;
 }
 
@@ -95,7 +95,7 @@ TEST_F(SpriteDrawTest, LayerChangedBetweenFramesTakesEffect) {
   Place(blue.get(), {"Player", 0, 0});
   Frame();
   EXPECT_TRUE(Near(AtWorld(0, 0), 0, 0, 255));
-  r->sortingLayerName = "Objs_AbovePlayer";
+  r->sorting_layer_name = "Objs_AbovePlayer";
   Frame();
   EXPECT_TRUE(Near(AtWorld(0, 0), 255, 0, 0));
 }

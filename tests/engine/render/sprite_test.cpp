@@ -123,7 +123,7 @@ TEST_F(SpriteLibraryTest, SceneDataNamesAMissingSpriteWithItsPath) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     const char* text = R"({"objects": [{"name": "Lamp", "components": [
-        {"type": "SpriteRenderer", "fields": {"sprite": "sprites/rooms/common/no_lamp.svg", "sortingOrder": 3}}]}]})";
+        {"type": "SpriteRenderer", "fields": {"sprite": "sprites/rooms/common/no_lamp.svg", "sorting_order": 3}}]}]})";
     std::fputs(text, f);
     std::fclose(f);
   }

@@ -54,7 +54,7 @@ inline int PixelAt(const SDL_Surface* frame, int x, int y) {
 
 inline GameObject* MakeCanvas(const char* name = "Canvas", int sorting_order = 0) {
   GameObject* go = GameObject::Create(name);
-  go->AddComponent<Canvas>()->sortingOrder = sorting_order;
+  go->AddComponent<Canvas>()->sorting_order = sorting_order;
   return go;
 }
 
@@ -62,10 +62,10 @@ inline GameObject* MakeCanvas(const char* name = "Canvas", int sorting_order = 0
 inline GameObject* MakeBox(GameObject* parent, const char* name, float x, float y, float w, float h) {
   GameObject* go = GameObject::Create(name, parent);
   auto* rl = go->AddComponent<RectLayout>();
-  rl->anchorMin = rl->anchorMax = {0, 0};
+  rl->anchor_min = rl->anchor_max = {0, 0};
   rl->pivot = {0, 0};
-  rl->anchoredPosition = {x, y};
-  rl->sizeDelta = {w, h};
+  rl->anchored_position = {x, y};
+  rl->size_delta = {w, h};
   return go;
 }
 

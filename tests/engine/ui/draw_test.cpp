@@ -64,7 +64,7 @@ TEST_F(DrawTest, ParentsBeforeChildrenSiblingsInOrderCanvasesBySortingOrder) {
   // A transparent colour draws nothing; raising the back canvas puts it in front.
   a->GetComponent<Image>()->SetEnabled(true);
   panel->GetComponent<Image>()->color.a = 0;
-  back->GetComponent<Canvas>()->sortingOrder = 6;
+  back->GetComponent<Canvas>()->sorting_order = 6;
   EXPECT_EQ(FillOrder(), "2349");
   front->SetActive(false);
   EXPECT_EQ(FillOrder(), "9");
@@ -79,13 +79,13 @@ TEST_F(DrawTest, ControlsShowTheirStateOnTheirGraphic) {
   ASSERT_TRUE(normal && glow) << error;
 
   Button* tinted = MakeButton(canvas, "Tinted", 100, 100);
-  tinted->selectedColor = {0.5f, 0.5f, 0.5f, 1};
-  tinted->disabledColor = {0.25f, 0.25f, 0.25f, 0.5f};
+  tinted->selected_color = {0.5f, 0.5f, 0.5f, 1};
+  tinted->disabled_color = {0.25f, 0.25f, 0.25f, 0.5f};
   tinted->GetComponent<Image>()->color = {1, 1, 1, 1};
   Button* swapped = MakeButton(canvas, "Swapped", 100, 300, 520, 96);
   swapped->transition = SelectableTransition::SpriteSwap;
   swapped->GetComponent<Image>()->sprite = normal;
-  swapped->selectedSprite = glow;
+  swapped->selected_sprite = glow;
   Step();
 
   auto draw = [&] {
@@ -121,7 +121,7 @@ TEST_F(DrawTest, ImagesKeepTheirProportionsAndFillFromTheLeft) {
   ASSERT_NE(button, nullptr) << error;
   Image* img = MakeBox(canvas, "Slot", 100, 100, 260, 260)->AddComponent<Image>();
   img->sprite = button;
-  img->preserveAspect = true;
+  img->preserve_aspect = true;
   Step();
   RecordingPainter p1;
   Ui().Draw(p1);
@@ -130,9 +130,9 @@ TEST_F(DrawTest, ImagesKeepTheirProportionsAndFillFromTheLeft) {
   EXPECT_NEAR(p1.calls[0].rect.h, 260 * 96 / 520.0f, 1e-3f);
   EXPECT_NEAR(p1.calls[0].rect.y, 100 + (260 - 260 * 96 / 520.0f) / 2, 1e-3f);
 
-  img->preserveAspect = false;
+  img->preserve_aspect = false;
   img->type = ImageType::Filled;
-  img->fillAmount = 0.25f;
+  img->fill_amount = 0.25f;
   RecordingPainter p2;
   Ui().Draw(p2);
   ASSERT_EQ(p2.calls.size(), 3u);
@@ -140,7 +140,7 @@ TEST_F(DrawTest, ImagesKeepTheirProportionsAndFillFromTheLeft) {
   EXPECT_EQ(p2.calls[0].rect, (Rect{100, 100, 65, 260}));
   EXPECT_EQ(p2.calls[1].rect, (Rect{100, 100, 260, 260}));
   EXPECT_EQ(p2.calls[2].kind, Call::Unclip);
-  img->fillAmount = 0;
+  img->fill_amount = 0;
   RecordingPainter p3;
   Ui().Draw(p3);
   EXPECT_TRUE(p3.calls.empty());
@@ -162,7 +162,7 @@ TEST_F(DrawTest, AFrameInWhichNothingChangesAllocatesNothing) {
   Button* action = MakeButton(canvas, "action_button", 1650, 800, 170, 170);
   auto* toggle = MakeBox(canvas, "anim_check", 100, 100, 90, 90)->AddComponent<Toggle>();
   toggle->gameObject()->AddComponent<Image>();
-  es->firstSelectedGameObject = action->gameObject();
+  es->first_selected_game_object = action->gameObject();
   Input::SetAxisOverride("Horizontal", 1);  // a held direction, past its first move
   RecordingPainter painter;
   Step(3);
@@ -191,7 +191,7 @@ TEST_F(DrawTest, TheCanvasIsAnOverlayPassOfTheRenderSystem) {
     Tinted(canvas, "Red", 0, 0, 960, 1080, {1, 0, 0, 1});  // the left half of the picture
     Text* label = MakeBox(canvas, "Label", 1000, 100, 800, 200)->AddComponent<Text>();
     label->text = "¡Hola!";
-    label->fontSize = 80;
+    label->font_size = 80;
     Step();
     SDL_Surface* frame = render.CaptureFrame();
     ASSERT_NE(frame, nullptr);

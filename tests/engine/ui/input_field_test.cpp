@@ -25,12 +25,12 @@ class InputFieldTest : public UiTest {
     GameObject* hint = MakeBox(box, "Placeholder", 10, 5, 380, 50);
     placeholder = hint->AddComponent<Text>();
     placeholder->text = "scene number";
-    field->textComponent = shown;
+    field->text_component = shown;
     field->placeholder = placeholder;
-    field->onEndEdit.AddListener([this] { ++end_edits; });
-    field->onValueChanged.AddListener([this] { ++changes; });
+    field->on_end_edit.AddListener([this] { ++end_edits; });
+    field->on_value_changed.AddListener([this] { ++changes; });
     other = MakeButton(canvas, "Other", 100, 300);
-    other->onClick.AddListener([this] { ++other_clicks; });
+    other->on_click.AddListener([this] { ++other_clicks; });
     Step();
   }
   void ClickField() {
@@ -116,7 +116,7 @@ TEST_F(InputFieldTest, EscapeRestoresTheTextAndAClickElsewhereEndsTheEdit) {
 }
 
 TEST_F(InputFieldTest, TheLimitCountsCharactersAndUnsafeInputIsDropped) {
-  field->characterLimit = 5;
+  field->character_limit = 5;
   ClickField();
   Type("¿Qué");         // four characters in six bytes
   Type("ñoño");         // only one more fits
@@ -129,7 +129,7 @@ TEST_F(InputFieldTest, TheLimitCountsCharactersAndUnsafeInputIsDropped) {
   EXPECT_EQ(field->text, "Qu");
 
   // Control characters, newlines and malformed UTF-8 never get in (code may call Insert directly).
-  field->characterLimit = 0;
+  field->character_limit = 0;
   Key(SDL_SCANCODE_END, SDLK_END);
   field->Insert(std::string("a\nb\tc\x01") + "\xC3" + "d" + "\xED\xA0\x80" + "e" + "\xF0\x9F");
   EXPECT_EQ(field->text, "Quabcde");
@@ -172,7 +172,7 @@ TEST_F(InputFieldTest, TheCaretBlinksAfterTheTextBeforeIt) {
     const RecordingPainter::Call* caret = nullptr;
     const RecordingPainter::Call* background = nullptr;
     for (const auto& c : painter.calls) {
-      if (c.kind == RecordingPainter::Call::Fill && c.color == field->caretColor) caret = &c;
+      if (c.kind == RecordingPainter::Call::Fill && c.color == field->caret_color) caret = &c;
       if (c.kind == RecordingPainter::Call::Fill && c.rect == Rect{100, 100, 400, 60}) background = &c;
     }
     if (!caret) {
@@ -189,7 +189,7 @@ TEST_F(InputFieldTest, TheCaretBlinksAfterTheTextBeforeIt) {
   Key(SDL_SCANCODE_RETURN, SDLK_RETURN);
   RecordingPainter painter;
   Ui().Draw(painter);
-  for (const auto& c : painter.calls) EXPECT_FALSE(c.kind == RecordingPainter::Call::Fill && c.color == field->caretColor);
+  for (const auto& c : painter.calls) EXPECT_FALSE(c.kind == RecordingPainter::Call::Fill && c.color == field->caret_color);
 }
 
 }  // namespace

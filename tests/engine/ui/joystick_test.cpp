@@ -33,7 +33,7 @@ class JoystickTest : public UiTest {
     stick = base->AddComponent<Joystick>();
     GameObject* knob = GameObject::Create("Handle", base);
     auto* krl = knob->AddComponent<RectLayout>();
-    krl->sizeDelta = {110, 110};
+    krl->size_delta = {110, 110};
     knob->AddComponent<Image>();
     stick->handle = krl;
     handle = krl;
@@ -77,7 +77,7 @@ TEST_F(JoystickTest, DragsGiveValuesInsideTheUnitCircleWithSnappingAndDeadZone) 
   for (const DragCase& c : cases) {
     SCOPED_TRACE(c.what);
     stick->snap = c.snap;
-    stick->deadZone = c.dead_zone;
+    stick->dead_zone = c.dead_zone;
     TouchAt(0, 0);
     Step();
     MoveTo(c.dx, c.dy);
@@ -93,15 +93,15 @@ TEST_F(JoystickTest, DragsGiveValuesInsideTheUnitCircleWithSnappingAndDeadZone) 
 }
 
 TEST_F(JoystickTest, TheHandleFollowsTheDragWithinTheRingAndReturnsOnRelease) {
-  stick->handleRange = 1;
+  stick->handle_range = 1;
   TouchAt(30, 0);
   Step();
-  EXPECT_NEAR(handle->anchoredPosition.x, 30, 1e-3f);
-  EXPECT_NEAR(handle->anchoredPosition.y, 0, 1e-3f);
+  EXPECT_NEAR(handle->anchored_position.x, 30, 1e-3f);
+  EXPECT_NEAR(handle->anchored_position.y, 0, 1e-3f);
   MoveTo(0, -500);  // far above: the handle stops at the ring
   Step();
-  EXPECT_NEAR(handle->anchoredPosition.x, 0, 1e-3f);
-  EXPECT_NEAR(handle->anchoredPosition.y, -130, 1e-3f);
+  EXPECT_NEAR(handle->anchored_position.x, 0, 1e-3f);
+  EXPECT_NEAR(handle->anchored_position.y, -130, 1e-3f);
   EXPECT_NEAR(stick->Vertical(), 1, 1e-4f);
   // Dragging outside the ring keeps control (the press started inside it).
   MoveTo(-600, 0);
@@ -109,7 +109,7 @@ TEST_F(JoystickTest, TheHandleFollowsTheDragWithinTheRingAndReturnsOnRelease) {
   EXPECT_NEAR(stick->Horizontal(), -1, 1e-4f);
   Lift();
   Step();
-  EXPECT_EQ(handle->anchoredPosition, Vector2(0, 0));
+  EXPECT_EQ(handle->anchored_position, Vector2(0, 0));
 }
 
 TEST_F(JoystickTest, APressOutsideTheRingDoesNothingAndDisablingLetsGo) {
@@ -139,7 +139,7 @@ TEST_F(JoystickTest, PhysicsStepsOfTheFrameSeeTheDragAndAButtonWorksUnderAnother
   reader->stick = stick;
   Button* action = MakeButton(canvas, "Action", 1600, 800, 170, 170);
   int presses = 0;
-  action->onClick.AddListener([&] { ++presses; });
+  action->on_click.AddListener([&] { ++presses; });
   Step();
   reader->seen.clear();
 

@@ -40,11 +40,11 @@ TEST(RectLayoutTest, AnchorsPivotAndStretchInsideTheParent) {
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.what);
     RectLayout rl;
-    rl.anchorMin = c.anchor_min;
-    rl.anchorMax = c.anchor_max;
+    rl.anchor_min = c.anchor_min;
+    rl.anchor_max = c.anchor_max;
     rl.pivot = c.pivot;
-    rl.anchoredPosition = c.position;
-    rl.sizeDelta = c.size;
+    rl.anchored_position = c.position;
+    rl.size_delta = c.size;
     ExpectRect(rl.LocalRect(parent), c.expected.x, c.expected.y, c.expected.w, c.expected.h);
   }
 }
@@ -58,20 +58,20 @@ TEST_F(LayoutTreeTest, NestedRectsFollowTheirParentsAndPlainGroupsPassTheRectOn)
   GameObject* panel = GameObject::Create("Panel", canvas);
   auto* prl = panel->AddComponent<RectLayout>();
   prl->StretchToParent();
-  prl->sizeDelta = {-200, -200};
+  prl->size_delta = {-200, -200};
   GameObject* group = GameObject::Create("Group", panel);
   GameObject* slot = GameObject::Create("Slot", group);
   auto* srl = slot->AddComponent<RectLayout>();
-  srl->anchorMin = srl->anchorMax = {1, 1};
+  srl->anchor_min = srl->anchor_max = {1, 1};
   srl->pivot = {1, 1};
-  srl->anchoredPosition = {-16, -16};
-  srl->sizeDelta = {160, 160};
+  srl->anchored_position = {-16, -16};
+  srl->size_delta = {160, 160};
 
   ExpectRect(prl->ScreenRect(), 100, 100, 1720, 880);
   ExpectRect(srl->ScreenRect(), 1820 - 16 - 160, 980 - 16 - 160, 160, 160);
 
   // Moving the panel moves the slot; the last layout pass agrees with the computed rect.
-  prl->anchoredPosition = {50, -30};
+  prl->anchored_position = {50, -30};
   Step();
   ExpectRect(srl->ScreenRect(), 1820 + 50 - 176, 980 - 30 - 176, 160, 160);
   ExpectRect(srl->lastScreenRect(), 1820 + 50 - 176, 980 - 30 - 176, 160, 160);
@@ -79,11 +79,11 @@ TEST_F(LayoutTreeTest, NestedRectsFollowTheirParentsAndPlainGroupsPassTheRectOn)
 
 TEST_F(LayoutTreeTest, ACanvasOfAnotherReferenceSizeIsFittedIntoTheReferencePicture) {
   GameObject* canvas = MakeCanvas();
-  canvas->GetComponent<Canvas>()->referenceResolution = {1280, 720};  // the same 16:9 shape, 1.5 times smaller
+  canvas->GetComponent<Canvas>()->reference_resolution = {1280, 720};  // the same 16:9 shape, 1.5 times smaller
   GameObject* box = MakeBox(canvas, "Box", 100, 100, 200, 100);
   ExpectRect(box->GetComponent<RectLayout>()->ScreenRect(), 150, 150, 300, 150);
 
-  canvas->GetComponent<Canvas>()->referenceResolution = {1080, 1080};  // square: centred, bars at the sides
+  canvas->GetComponent<Canvas>()->reference_resolution = {1080, 1080};  // square: centred, bars at the sides
   ExpectRect(box->GetComponent<RectLayout>()->ScreenRect(), 420 + 100, 100, 200, 100);
 }
 

@@ -45,7 +45,7 @@ class NavigationTest : public UiTest {
 
 TEST_F(NavigationTest, MovesToTheNearestControlInTheDirectionAndNeverWraps) {
   MakeGrid();
-  es->firstSelectedGameObject = grid[1][1]->gameObject();
+  es->first_selected_game_object = grid[1][1]->gameObject();
   Step();
   ASSERT_EQ(Selected(), grid[1][1]->gameObject());
 
@@ -79,7 +79,7 @@ TEST_F(NavigationTest, SkipsInactiveDisabledAndNonInteractableControls) {
   row[1]->gameObject()->SetActive(false);
   row[2]->interactable = false;
   row[3]->SetEnabled(false);
-  es->firstSelectedGameObject = row[0]->gameObject();
+  es->first_selected_game_object = row[0]->gameObject();
   Step();
   Tap("Horizontal", 1);
   EXPECT_EQ(Selected(), row[4]->gameObject());
@@ -88,14 +88,14 @@ TEST_F(NavigationTest, SkipsInactiveDisabledAndNonInteractableControls) {
 
   // Explicit neighbours are followed; one that cannot be navigated to is passed over in the same direction.
   for (Button* b : row) b->navigation = NavigationMode::Explicit;
-  row[0]->selectOnDown = row[2];  // not interactable: its own down neighbour is taken
-  row[2]->selectOnDown = row[4];
-  row[0]->selectOnRight = row[2];
-  row[2]->selectOnRight = row[0];  // a loop of unusable neighbours ends without a move
+  row[0]->select_on_down = row[2];  // not interactable: its own down neighbour is taken
+  row[2]->select_on_down = row[4];
+  row[0]->select_on_right = row[2];
+  row[2]->select_on_right = row[0];  // a loop of unusable neighbours ends without a move
   Tap("Vertical", -1);
   EXPECT_EQ(Selected(), row[4]->gameObject());
   es->SetSelectedGameObject(row[0]->gameObject());
-  row[2]->selectOnRight = row[2];
+  row[2]->select_on_right = row[2];
   Tap("Horizontal", 1);
   EXPECT_EQ(Selected(), row[0]->gameObject());
 }
@@ -103,9 +103,9 @@ TEST_F(NavigationTest, SkipsInactiveDisabledAndNonInteractableControls) {
 TEST_F(NavigationTest, AHeldDirectionMovesOnceThenRepeatsAfterTheDelay) {
   Button* row[8];
   for (int i = 0; i < 8; ++i) row[i] = MakeButton(canvas, ("r" + std::to_string(i)).c_str(), 100.0f + 200.0f * i, 500);
-  es->firstSelectedGameObject = row[0]->gameObject();
-  es->repeatDelay = 0.5f;
-  es->inputActionsPerSecond = 10;
+  es->first_selected_game_object = row[0]->gameObject();
+  es->repeat_delay = 0.5f;
+  es->input_actions_per_second = 10;
   Step();
   auto index = [&] {
     for (int i = 0; i < 8; ++i)
@@ -131,13 +131,13 @@ TEST_F(NavigationTest, AHeldDirectionMovesOnceThenRepeatsAfterTheDelay) {
 
 TEST_F(NavigationTest, TheFirstSelectionWaitsForStartSoItCanBeClearedThere) {
   MakeGrid();
-  es->firstSelectedGameObject = grid[0][0]->gameObject();
+  es->first_selected_game_object = grid[0][0]->gameObject();
   EXPECT_EQ(Selected(), nullptr);  // nothing before the first frame
 
   // A phone-style scene: a component clears the first selection in its Start (made after the event system).
   struct Clearer : Component {
     Ref<EventSystem> es;
-    void Start() override { es->firstSelectedGameObject = nullptr; }
+    void Start() override { es->first_selected_game_object = nullptr; }
   };
   GameObject* controller = GameObject::Create("EventSystemController");
   controller->AddComponent<Clearer>()->es = es;
@@ -156,7 +156,7 @@ TEST_F(NavigationTest, TheFirstSelectionWaitsForStartSoItCanBeClearedThere) {
 
 TEST_F(NavigationTest, ADesktopSceneKeepsItsFirstSelectionAfterTheFirstFrame) {
   MakeGrid();
-  es->firstSelectedGameObject = grid[2][1]->gameObject();
+  es->first_selected_game_object = grid[2][1]->gameObject();
   Step();
   EXPECT_EQ(Selected(), grid[2][1]->gameObject());
   EXPECT_EQ(grid[2][1]->CurrentState(), SelectionState::Selected);
@@ -173,8 +173,8 @@ TEST_F(NavigationTest, SubmitClicksTheSelectedControlOnly) {
   MakeGrid();
   int clicks[3][3] = {};
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) grid[r][c]->onClick.AddListener([&clicks, r, c] { ++clicks[r][c]; });
-  es->firstSelectedGameObject = grid[1][1]->gameObject();
+    for (int c = 0; c < 3; ++c) grid[r][c]->on_click.AddListener([&clicks, r, c] { ++clicks[r][c]; });
+  es->first_selected_game_object = grid[1][1]->gameObject();
   Step();
   Input::SetButtonInjected("AButton", true);
   Step();
@@ -202,8 +202,8 @@ TEST_F(NavigationTest, MousePressesHoversAndClicks) {
   Button* a = MakeButton(canvas, "a", 100, 100);
   Button* b = MakeButton(canvas, "b", 400, 100);
   int clicks_a = 0, clicks_b = 0;
-  a->onClick.AddListener([&] { ++clicks_a; });
-  b->onClick.AddListener([&] { ++clicks_b; });
+  a->on_click.AddListener([&] { ++clicks_a; });
+  b->on_click.AddListener([&] { ++clicks_b; });
   Step();
 
   MouseMove(150, 120);
@@ -246,7 +246,7 @@ TEST_F(NavigationTest, MousePressesHoversAndClicks) {
 TEST_F(NavigationTest, TheTopMostGraphicTakesThePressAndPanelsBlockWhatIsBehindThem) {
   Button* under = MakeButton(canvas, "under", 100, 100, 400, 400);
   int clicks = 0;
-  under->onClick.AddListener([&] { ++clicks; });
+  under->on_click.AddListener([&] { ++clicks; });
   // A label on the button passes the press to its button; a panel drawn later over the button blocks it.
   GameObject* label = MakeBox(under->gameObject(), "Label", 10, 10, 100, 30);
   label->AddComponent<Image>();
@@ -265,7 +265,7 @@ TEST_F(NavigationTest, TheTopMostGraphicTakesThePressAndPanelsBlockWhatIsBehindT
   EXPECT_EQ(clicks, 1);
 
   // A panel that pointers pass through does not block.
-  panel->GetComponent<Image>()->raycastTarget = false;
+  panel->GetComponent<Image>()->raycast_target = false;
   Step();
   MouseButton(true, 130, 130);
   MouseButton(false, 130, 130);
@@ -275,7 +275,7 @@ TEST_F(NavigationTest, TheTopMostGraphicTakesThePressAndPanelsBlockWhatIsBehindT
 
 TEST_F(NavigationTest, AFailingClickHandlerEndsOnlyItsOwnAction) {
   Button* a = MakeButton(canvas, "a", 100, 100);
-  a->onClick.AddListener([] { throw std::runtime_error("broken handler"); });
+  a->on_click.AddListener([] { throw std::runtime_error("broken handler"); });
   int later = 0;  // Updates of the frame still run after the failure
   struct Counter : Component {
     int* n;
@@ -293,8 +293,8 @@ TEST_F(NavigationTest, AFailingClickHandlerEndsOnlyItsOwnAction) {
 TEST_F(NavigationTest, TheSelectionHookRunsOnEveryChangeOfSelection) {
   MakeGrid();
   int selected_count = 0;
-  grid[0][1]->onSelect.AddListener([&] { ++selected_count; });
-  es->firstSelectedGameObject = grid[0][0]->gameObject();
+  grid[0][1]->on_select.AddListener([&] { ++selected_count; });
+  es->first_selected_game_object = grid[0][0]->gameObject();
   Step();
   Tap("Horizontal", 1);
   EXPECT_EQ(selected_count, 1);

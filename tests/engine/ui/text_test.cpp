@@ -34,7 +34,7 @@ class TextTest : public UiTest {
   Text* MakeText(const char* name, float w, float h, const std::string& content, int size = 32) {
     GameObject* box = MakeBox(canvas, name, 100, 100, w, h);
     Text* t = box->AddComponent<Text>();
-    t->fontSize = size;
+    t->font_size = size;
     t->text = content;
     return t;
   }

@@ -37,18 +37,18 @@ class ToggleTest : public UiTest {
     std::ofstream(path) << R"({ "objects": [
       { "name": "Menu", "id": "menu", "components": [ { "type": "OptionsProbe" } ] },
       { "name": "EventSystem", "components": [ { "type": "EventSystem",
-          "fields": { "firstSelectedGameObject": "@check" } } ] },
+          "fields": { "first_selected_game_object": "@check" } } ] },
       { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
         { "name": "postpro_check", "id": "check", "components": [
-            { "type": "RectLayout", "fields": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-                                                "anchoredPosition": [100, 100], "sizeDelta": [90, 90] } },
+            { "type": "RectLayout", "fields": { "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0],
+                                                "anchored_position": [100, 100], "size_delta": [90, 90] } },
             { "type": "Image" },
-            { "type": "Toggle", "fields": { "isOn": true, "graphic": "@mark",
-                "onValueChanged": [ { "target": "@menu", "method": "ChangePostPro", "arg": "$value" } ] } } ],
+            { "type": "Toggle", "fields": { "is_on": true, "graphic": "@mark",
+                "on_value_changed": [ { "target": "@menu", "method": "ChangePostPro", "arg": "$value" } ] } } ],
           "children": [
             { "name": "Mark", "id": "mark", "components": [
-                { "type": "RectLayout", "fields": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } },
-                { "type": "Image", "fields": { "raycastTarget": false } } ] } ] } ] } ] })";
+                { "type": "RectLayout", "fields": { "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0] } },
+                { "type": "Image", "fields": { "raycast_target": false } } ] } ] } ] } ] })";
     ASSERT_TRUE(World::Get().LoadSceneNow(path, -1)) << Log::Captured();
     toggle = World::Get().FindObjectOfType<Toggle>();
     ASSERT_NE(toggle, nullptr);
@@ -65,7 +65,7 @@ TEST_F(ToggleTest, CodeThatFlipsTheSwitchRunsTheHookWithTheNewStateAndTheSilentS
 
   toggle->SetIsOn(false);
   EXPECT_EQ(g_values, std::vector<bool>{false});  // at once, with the new state
-  EXPECT_FALSE(toggle->isOn);
+  EXPECT_FALSE(toggle->is_on);
   EXPECT_FALSE(mark->shown());
   EXPECT_EQ(mark->DrawColor().a, 0.0f);
 
@@ -73,19 +73,19 @@ TEST_F(ToggleTest, CodeThatFlipsTheSwitchRunsTheHookWithTheNewStateAndTheSilentS
   EXPECT_EQ(g_values.size(), 1u);
 
   toggle->SetIsOnWithoutNotify(true);
-  EXPECT_TRUE(toggle->isOn);
+  EXPECT_TRUE(toggle->is_on);
   EXPECT_TRUE(mark->shown());
   Step();
   EXPECT_EQ(g_values.size(), 1u);  // silent, also at the next frame
 
   // A flip the way the menu's SetOn does it.
-  toggle->SetIsOn(!toggle->isOn);
+  toggle->SetIsOn(!toggle->is_on);
   EXPECT_EQ(g_values, (std::vector<bool>{false, false}));
 }
 
 TEST_F(ToggleTest, AWriteOfTheFieldIsReportedOnceAtTheNextFrame) {
   Step();
-  toggle->isOn = false;
+  toggle->is_on = false;
   EXPECT_TRUE(g_values.empty());
   Step();
   EXPECT_EQ(g_values, std::vector<bool>{false});
@@ -95,15 +95,15 @@ TEST_F(ToggleTest, AWriteOfTheFieldIsReportedOnceAtTheNextFrame) {
 
   // Written while the switch is hidden: reported when it shows again.
   toggle->gameObject()->SetActive(false);
-  toggle->isOn = true;
+  toggle->is_on = true;
   Step();
   EXPECT_EQ(g_values.size(), 1u);
   toggle->gameObject()->SetActive(true);
   EXPECT_EQ(g_values, (std::vector<bool>{false, true}));
 
   // Written and written back within a frame: no change to report.
-  toggle->isOn = false;
-  toggle->isOn = true;
+  toggle->is_on = false;
+  toggle->is_on = true;
   Step();
   EXPECT_EQ(g_values.size(), 2u);
 }

@@ -20,7 +20,7 @@ class WorldCanvasTest : public UiTest {
     UiTest::SetUp();
     GameObject* go = GameObject::Create("Camera");
     camera = go->AddComponent<Camera>();
-    camera->orthographicSize = 5;  // 108 reference pixels to a world unit
+    camera->orthographic_size = 5;  // 108 reference pixels to a world unit
   }
 
   // A world canvas at a world position with a full-size coloured child.
@@ -56,13 +56,13 @@ TEST_F(WorldCanvasTest, ItsRectStandsAtItsWorldPlaceAndFollowsTheCameraAndItsZoo
   EXPECT_FLOAT_EQ(r.h, 54);
 
   camera->transform().SetPosition({2, 1, 0});
-  camera->orthographicSize = 2.5f;
+  camera->orthographic_size = 2.5f;
   r = wc->RootNode(*camera).Screen();
   EXPECT_FLOAT_EQ(r.x, 960 - 108);
   EXPECT_FLOAT_EQ(r.y, 540 - 54);
   EXPECT_FLOAT_EQ(r.w, 216);
 
-  wc->pixelsPerUnit = 50;  // coarser layout pixels: the same rect covers twice the world
+  wc->pixels_per_unit = 50;  // coarser layout pixels: the same rect covers twice the world
   EXPECT_FLOAT_EQ(wc->RootNode(*camera).Screen().w, 432);
 }
 
@@ -70,8 +70,8 @@ TEST_F(WorldCanvasTest, ChildrenDrawInSortingOrderOnlyWhileEnabledAndInView) {
   WorldCanvas* back = Label("Back", {0, 0}, {100, 100}, {0.2f, 0, 0, 1});
   WorldCanvas* front = Label("Front", {1, 0}, {100, 100}, {0.4f, 0, 0, 1});
   WorldCanvas* far = Label("Far", {40, 0}, {100, 100}, {0.6f, 0, 0, 1});
-  front->sortingOrder = 1;
-  back->sortingOrder = 2;
+  front->sorting_order = 1;
+  back->sorting_order = 2;
   std::vector<Call> fills = Fills();
   ASSERT_EQ(fills.size(), 2u);  // the far one is out of view
   EXPECT_FLOAT_EQ(fills[0].color.r, 0.4f);

@@ -192,9 +192,9 @@ TEST_F(AreasTest, PassageFiresOnceRecordsItsFlagAndLoadsTheNextRoomHalfARealSeco
   EXPECT_GT(whoosh->time(), 0.07f) << "the second walk-in fired the passage again";
   engine::Time::SetTimeScale(0);  // the transition counts real time
   StepSeconds(0.35);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().build_index, 2);
   StepSeconds(0.2);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 3);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().build_index, 3);
   EXPECT_EQ(GM().instance_pos, InstanceDirPlayerPos::left);
   engine::Time::SetTimeScale(1);
   EXPECT_EQ(GirlPos().xy(), engine::Vector2(-6, 0));
@@ -202,7 +202,7 @@ TEST_F(AreasTest, PassageFiresOnceRecordsItsFlagAndLoadsTheNextRoomHalfARealSeco
   const engine::Ref<Player> arrived(Girl());
   StepSeconds(1.0);
   EXPECT_TRUE(arrived) << "a second transition reloaded the room";
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 3);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().build_index, 3);
   // Saved by the next room's entry, which records the room before it saves.
   const LoadResult saved = SaveSystem::LoadData();
   ASSERT_EQ(saved.status, LoadStatus::Loaded);

@@ -104,9 +104,9 @@ TEST_F(GameManagerTest, FirstLaunchCreatesTheNewGameFileAndGoesToTheMenuAfterOne
   EXPECT_EQ(gm.language_, Language::italian);
   engine::Time::SetTimeScale(0.25f);
   StepSeconds(0.9);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 0);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().build_index, 0);
   StepSeconds(0.2);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().build_index, 1);
 }
 
 TEST_F(GameManagerTest, NewGameOptionsReachTheFileWithTheNextSaveDesktopOnPhoneOff) {
@@ -241,7 +241,7 @@ TEST_F(GameManagerTest, SecondManagerDestroysItselfAndLeavesTheFirstRegistered) 
   EXPECT_FALSE(dup_ref);
   EXPECT_TRUE(first->Flag(ProgressFlag::bear_puzzle_solved));
   StepSeconds(1.1);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().build_index, 1);
 }
 
 }  // namespace

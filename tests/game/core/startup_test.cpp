@@ -94,7 +94,7 @@ TEST_F(StartupTest, EveryRoomOpensAtTheSavedZoom) {
     gm->SetFlag(ProgressFlag::camera_zoomed_in, zoomed);
     Open();
     auto* cam = Find<engine::FollowCamera>("Camera");
-    EXPECT_FLOAT_EQ(cam->orthographicSize, zoomed ? 3.5f : 4.0f);
+    EXPECT_FLOAT_EQ(cam->orthographic_size, zoomed ? 3.5f : 4.0f);
     EXPECT_EQ(gm->camera_vitual.get(), cam);
   }
 }

@@ -81,7 +81,7 @@ class ServicesTest : public GameTestBase {
     StepFrames(1);
     ASSERT_TRUE(Settle());  // the first frame's silent sign-in
     // The start scene moves on to the menu after a second; the stand-in replaces it then.
-    ASSERT_TRUE(StepUntilWall([] { return engine::SceneManager::GetActiveScene().buildIndex == 1; }));
+    ASSERT_TRUE(StepUntilWall([] { return engine::SceneManager::GetActiveScene().build_index == 1; }));
     ASSERT_TRUE(engine::Harness::LoadScene(kCloudMenu));
     pg = PlayGames_Manager::instance.get();
     ASSERT_NE(pg, nullptr);

@@ -91,9 +91,9 @@ TEST_F(PlayerStateTest, FirstFrameChoosesPromptIconAndBodySettingsByPlatform) {
     EXPECT_EQ(icon->sprite, c.icon);
     EXPECT_FALSE(p->alarm->activeSelf());  // chosen, not shown
     const auto* body = p->GetComponent<engine::Rigidbody2D>();
-    EXPECT_EQ(body->collisionDetectionMode, c.discrete_and_asleep ? engine::CollisionDetectionMode2D::Discrete
+    EXPECT_EQ(body->collision_detection_mode, c.discrete_and_asleep ? engine::CollisionDetectionMode2D::Discrete
                                                                   : engine::CollisionDetectionMode2D::Continuous);
-    EXPECT_EQ(body->sleepMode, c.discrete_and_asleep ? engine::RigidbodySleepMode2D::StartAsleep
+    EXPECT_EQ(body->sleep_mode, c.discrete_and_asleep ? engine::RigidbodySleepMode2D::StartAsleep
                                                      : engine::RigidbodySleepMode2D::NeverSleep);
     // Once per room: a controller plugged in later does not change the picture.
     gm->controllers = {"Late Pad"};
@@ -223,7 +223,7 @@ TEST_F(PlayerStateTest, DelayedHidingRunsOnGameTime) {
 TEST_F(PlayerStateTest, BloodBorderAndTheHeldItem) {
   player->ActivateBloodBorder();
   EXPECT_FALSE(player->shadow->activeSelf());
-  EXPECT_EQ(player->sprt->maskInteraction, engine::SpriteMaskInteraction::VisibleInsideMask);
+  EXPECT_EQ(player->sprt->mask_interaction, engine::SpriteMaskInteraction::VisibleInsideMask);
   EXPECT_TRUE(player->blood_particles_water->activeSelf());
   EXPECT_TRUE(player->blood_particles_water->GetComponent<engine::ParticleSystem2D>()->isEmitting());
 
@@ -315,7 +315,7 @@ TEST_F(PlayerStateTest, HazardKillsOnlyWhatIsTaggedPlayer) {
   GameObject* crate = GameObject::Create("Crate");
   crate->transform().SetPosition({6, 3});
   auto* crate_body = crate->AddComponent<engine::Rigidbody2D>();
-  crate_body->gravityScale = 0;
+  crate_body->gravity_scale = 0;
   crate->AddComponent<engine::CircleCollider2D>()->radius = 0.2f;
   crate_body->SetVelocity({0, -4});
   StepSeconds(0.5);

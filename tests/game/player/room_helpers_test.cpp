@@ -45,8 +45,8 @@ TEST_F(RoomHelpersTest, ZUpDrawsTheObjectOverHerOnlyWhenSheStandsHigher) {
     Place({-4, c.her_y});
     StepFrames(1);
     ASSERT_EQ(player->transform().position().y, c.her_y);
-    for (const auto* r : renderers) EXPECT_EQ(r->sortingLayerName, c.layer);
-    EXPECT_EQ(dust->sortingLayerName, c.layer);
+    for (const auto* r : renderers) EXPECT_EQ(r->sorting_layer_name, c.layer);
+    EXPECT_EQ(dust->sorting_layer_name, c.layer);
   }
 }
 

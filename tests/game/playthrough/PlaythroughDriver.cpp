@@ -222,7 +222,7 @@ bool Playthrough::WaitUntilFree(double seconds) {
 
 // ---------------------------------------------------------------- reading
 
-int Playthrough::ActiveScene() { return engine::SceneManager::GetActiveScene().buildIndex; }
+int Playthrough::ActiveScene() { return engine::SceneManager::GetActiveScene().build_index; }
 
 Player* Playthrough::Girl() { return GameManager::instance ? GM().current_player.get() : nullptr; }
 

@@ -26,7 +26,7 @@ const SO_Item* Item(const char* key) {
 
 class LevelInterfaceTest : public UiRoomTest {
  protected:
-  float CameraSize() const { return gm->camera_vitual->orthographicSize; }
+  float CameraSize() const { return gm->camera_vitual->orthographic_size; }
   bool Shown(const char* name) const { return Find(name)->activeSelf(); }
   void Click(const char* name) {
     engine::Button* b = Get<engine::Button>(name);
@@ -203,7 +203,7 @@ TEST_F(LevelInterfaceTest, XButtonWithTheInventoryOpenGoesToTheMainMenuWithPlayT
   ui->ActivateInventario();
   ASSERT_TRUE(gm->paused);
   engine::Harness::PressButton("XButton");
-  EXPECT_EQ(engine::World::Get().activeScene().buildIndex, 1);
+  EXPECT_EQ(engine::World::Get().activeScene().build_index, 1);
   EXPECT_TRUE(gm->stop_playtime);
   EXPECT_FALSE(gm->paused);
   const int seconds = gm->seg + 60 * gm->min;
@@ -275,7 +275,7 @@ TEST_F(LevelInterfaceTest, TheTextBoxAndTheInventoryEachHoldHerUntilTheyThemselv
 
   // The way back to the menu lets go of every hold.
   engine::Harness::PressButton("XButton");
-  EXPECT_EQ(engine::World::Get().activeScene().buildIndex, 1);
+  EXPECT_EQ(engine::World::Get().activeScene().build_index, 1);
   EXPECT_FALSE(gm->paused);
 }
 
@@ -303,7 +303,7 @@ TEST_F(LevelInterfaceTest, PanelsOpenAndCloseAndTheReturnMenuLeadsToTheMainMenu)
   ui->ret_menu->SetActive(true);
   Click("Yes");
   StepFrames(1);
-  EXPECT_EQ(engine::World::Get().activeScene().buildIndex, 1);
+  EXPECT_EQ(engine::World::Get().activeScene().build_index, 1);
   EXPECT_TRUE(gm->stop_playtime);
 }
 
@@ -322,7 +322,7 @@ TEST_F(LevelInterfaceTest, TheDeathScreenRetriesTheLastRoomOrGoesToTheMenuInTheC
             "Menú principal");
   Click("TryAgain");
   StepFrames(1);
-  EXPECT_EQ(engine::World::Get().activeScene().buildIndex, 23);
+  EXPECT_EQ(engine::World::Get().activeScene().build_index, 23);
   ASSERT_NE(gm->ui_level_current.get(), nullptr);
   EXPECT_NE(gm->ui_level_current.get(), ui) << "a fresh room";
 
@@ -330,7 +330,7 @@ TEST_F(LevelInterfaceTest, TheDeathScreenRetriesTheLastRoomOrGoesToTheMenuInTheC
   ui->die_screen->SetActive(true);
   Click("MainMenu");
   StepFrames(1);
-  EXPECT_EQ(engine::World::Get().activeScene().buildIndex, 1);
+  EXPECT_EQ(engine::World::Get().activeScene().build_index, 1);
 }
 
 TEST_F(LevelInterfaceTest, ThePlayTimeLabelReadsHoursMinutesAndSeconds) {

@@ -79,8 +79,8 @@ class ClockRoom : public RoomTest {
   void ExpectSolvedEffects() {
     EXPECT_TRUE(Solved());
     EXPECT_TRUE(clock->key_given->activeSelf());
-    EXPECT_TRUE(clock->h->useMotor);
-    EXPECT_TRUE(clock->m->useMotor);
+    EXPECT_TRUE(clock->h->use_motor);
+    EXPECT_TRUE(clock->m->use_motor);
     EXPECT_TRUE(key->activeSelf());
     EXPECT_TRUE(Playing(Sfx::solved));
     EXPECT_TRUE(Playing(Sfx::clock_chime));
@@ -258,8 +258,8 @@ TEST_F(ClockRoom, EnteringTheSolvedRoomShowsItRunningWithoutRedrawingTheStatues)
   ASSERT_FALSE(HasFatalFailure());
   for (int i = 0; i < 6; ++i) EXPECT_EQ(Statue(i), "?") << i;  // the scene data's text
   EXPECT_EQ(clock->time_correct, (engine::Vector2Int{0, 0}));
-  EXPECT_TRUE(clock->h->useMotor);
-  EXPECT_TRUE(clock->m->useMotor);
+  EXPECT_TRUE(clock->h->use_motor);
+  EXPECT_TRUE(clock->m->use_motor);
   EXPECT_TRUE(clock->key_given_after->activeSelf());
   EXPECT_FALSE(clock->key_given->activeSelf());
   EXPECT_TRUE(key->activeSelf());  // not taken yet

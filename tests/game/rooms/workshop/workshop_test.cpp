@@ -73,7 +73,7 @@ class WorkshopTest : public MenuTest {
     }
     Press();  // after the last page: the question
   }
-  static int Scene() { return engine::SceneManager::GetActiveScene().buildIndex; }
+  static int Scene() { return engine::SceneManager::GetActiveScene().build_index; }
 
   GameManager* gm = nullptr;
   Area15Events* mother = nullptr;

@@ -259,7 +259,7 @@ TEST_F(EndingTest, EachEndingReadsToItsFlagKeepsRoom19SavedAndRollsIntoTheCredit
       EXPECT_EQ(ending->text->text, ending->phrase_it[static_cast<size_t>(page)]);
       EXPECT_EQ(ending->pic->sprite, ending->images[static_cast<size_t>(page)]);
       EXPECT_FALSE(gm->Flag(c.flag));
-      EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, c.scene);
+      EXPECT_EQ(engine::SceneManager::GetActiveScene().build_index, c.scene);
       engine::Harness::PressButton("AButton");
       StepFrames(1);
     }
@@ -272,7 +272,7 @@ TEST_F(EndingTest, EachEndingReadsToItsFlagKeepsRoom19SavedAndRollsIntoTheCredit
     EXPECT_TRUE(saved.data->events_done.at(static_cast<size_t>(Index(c.flag))));
     EXPECT_EQ(saved.data->index_room, 19);
     EXPECT_FALSE(gm->paused);
-    EXPECT_TRUE(engine::Harness::StepUntil([] { return engine::SceneManager::GetActiveScene().buildIndex == 22; }, 0.2));
+    EXPECT_TRUE(engine::Harness::StepUntil([] { return engine::SceneManager::GetActiveScene().build_index == 22; }, 0.2));
   }
 }
 

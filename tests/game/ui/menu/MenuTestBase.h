@@ -62,7 +62,7 @@ class MenuTest : public GameTestBase {
     StepFrames(1);  // first frame of the menu: Start, then the first selection
   }
 
-  static int ActiveBuildIndex() { return engine::SceneManager::GetActiveScene().buildIndex; }
+  static int ActiveBuildIndex() { return engine::SceneManager::GetActiveScene().build_index; }
 
   /// What a missing object or component ends the test with: gtest reports it as this test's failure and
   /// goes on with the next test, where a null pointer would take the whole program down.

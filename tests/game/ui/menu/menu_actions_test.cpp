@@ -247,7 +247,7 @@ TEST_F(MenuActionsTest, SwitchesChangeTheOptionsAtOnceAndSaveThem) {
   // The controller's A on the selected switch flips it.
   Audio()->Stop(Sfx::click);
   engine::Harness::PressButton("AButton");
-  EXPECT_FALSE(postpro->isOn);
+  EXPECT_FALSE(postpro->is_on);
   EXPECT_FALSE(gm.postproccesing_active);
   EXPECT_FALSE(Get<engine::PostProcessLayer>("Camera")->enabled());
   EXPECT_FALSE(Get<engine::PostProcessVolume>("PostProcessing")->enabled());
@@ -256,7 +256,7 @@ TEST_F(MenuActionsTest, SwitchesChangeTheOptionsAtOnceAndSaveThem) {
 
   // SetOn flips a switch as a click would, so its hook runs.
   Options()->SetOn(anim);
-  EXPECT_FALSE(anim->isOn);
+  EXPECT_FALSE(anim->is_on);
   EXPECT_FALSE(gm.Flag(ProgressFlag::animations_option));
   EXPECT_FALSE(ReadSave().events_done.at(Index(ProgressFlag::animations_option)));
   Options()->SetOn(postpro);

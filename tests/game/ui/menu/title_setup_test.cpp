@@ -51,8 +51,8 @@ TEST_F(TitleTest, FreshInstallShowsNoMarkerAndTheResetSwitchesOnEveryPlatform) {
     std::string saved_before;
     BootToMenu(c.p, [&](GameManager&) { saved_before = ReadFile(SaveSystem::Path()); });
     GameManager& gm = GM();
-    EXPECT_EQ(Get<engine::Toggle>(std::string(kPanel) + "/PostProcessing")->isOn, c.switches_on);
-    EXPECT_EQ(Get<engine::Toggle>(std::string(kPanel) + "/Animations")->isOn, c.switches_on);
+    EXPECT_EQ(Get<engine::Toggle>(std::string(kPanel) + "/PostProcessing")->is_on, c.switches_on);
+    EXPECT_EQ(Get<engine::Toggle>(std::string(kPanel) + "/Animations")->is_on, c.switches_on);
     EXPECT_EQ(gm.postproccesing_active, c.switches_on);
     EXPECT_FALSE(Obj(std::string(kFront) + "/GoodEnding")->activeSelf());
     EXPECT_FALSE(Obj(std::string(kFront) + "/BadEnding")->activeSelf());
@@ -86,8 +86,8 @@ TEST_F(TitleTest, SavedOptionsShowOnTheSwitches) {
     gm.postproccesing_active = false;
     gm.SetFlag(ProgressFlag::animations_option, true);
   });
-  EXPECT_FALSE(Get<engine::Toggle>(std::string(kPanel) + "/PostProcessing")->isOn);
-  EXPECT_TRUE(Get<engine::Toggle>(std::string(kPanel) + "/Animations")->isOn);
+  EXPECT_FALSE(Get<engine::Toggle>(std::string(kPanel) + "/PostProcessing")->is_on);
+  EXPECT_TRUE(Get<engine::Toggle>(std::string(kPanel) + "/Animations")->is_on);
   // The post-processing set-up of the scene agrees with the switch.
   EXPECT_FALSE(Get<engine::PostProcessLayer>("Camera")->enabled());
 }
