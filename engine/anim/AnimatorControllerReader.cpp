@@ -550,15 +550,13 @@ const AnimatorController* AnimatorController::Load(const std::string& key, std::
   if (auto it = library.find(key); it != library.end()) return it->second.get();
   const std::string path = Paths::Resolve(Paths::DataDir(), key, error);
   if (path.empty()) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the animation controller";
+  std::string text, why;
+  if (ReadRegularFile(path, kMaxJsonBytes, Links::Follow, text, why) != ReadStatus::Ok) {
+    error = path + ": cannot open the animation controller" + (why.empty() ? "" : " (" + why + ")");
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::vector<std::string> errors;
-  auto c = Parse("data/" + key, text.str(), errors);
+  auto c = Parse("data/" + key, text, errors);
   if (!c) {
     error.clear();
     for (const auto& e : errors) error += (error.empty() ? "" : "; ") + e;

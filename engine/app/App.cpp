@@ -24,6 +24,7 @@
 #include "engine/input/InputReplayer.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/PrefPath.h"
 #include "engine/platform/QuitRequest.h"
 #include "engine/platform/RuntimePlatform.h"
@@ -124,6 +125,35 @@ std::vector<DataFileKind> DataFileKinds(const GameHooks& hooks) {
   return kinds;
 }
 
+/// Makes the save folder this run's: one copy of the game per folder (a second is told, and ends), and the
+/// log file in it when it can be written. A folder that cannot be written is played from without saving,
+/// said once here. False when another copy of the game holds the folder.
+bool ClaimSaveFolder(const AppOptions& o, bool& writable) {
+  const std::string dir = Paths::PersistentDataPath();
+  std::string why;
+  const LockStatus lock = FolderLock::Acquire(dir, why);
+  if (lock == LockStatus::Busy) {
+    // Said before the log is opened: opening it would set aside the running copy's log.
+    const std::string text = "Porcelain is already running with the saved game in " + dir +
+                             ". Close it (or use that window) before starting the game again.";
+    std::fprintf(stderr, "porcelain: %s\n", text.c_str());
+    // A player who started it from a menu sees no terminal.
+    if (!o.headless && o.screenshot.empty() && o.replay.empty())
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Porcelain", text.c_str(), nullptr);
+    return false;
+  }
+  writable = PrefPath::IsWritable(dir);
+  if (writable) {
+    Log::OpenFile(dir + "/porcelain.log");
+  } else {
+    Log::Warning("the game's folder " + dir +
+                 " cannot be written: the game plays without saving (no progress, window size or log file is "
+                 "kept)");
+  }
+  if (lock == LockStatus::Unsupported) Log::Warning(why + "; a second copy of the game would not be stopped");
+  return true;
+}
+
 int CheckData(const GameHooks& hooks) {
   InstallHeadlessSystems();
   std::vector<std::string> errors =
@@ -185,7 +215,7 @@ int RunHeadless(const AppOptions& o) {
   return 0;
 }
 
-int RunWindowed(const AppOptions& o, const GameHooks& hooks) {
+int RunWindowed(const AppOptions& o, const GameHooks& hooks, bool folder_writable) {
   Window window;
   WindowOptions wo;
   wo.title = hooks.window_title;
@@ -261,7 +291,7 @@ int RunWindowed(const AppOptions& o, const GameHooks& hooks) {
   World::Get().RemoveSystem(render.get());
   render.reset();
   AudioSystem::Shutdown();
-  if (remember) {
+  if (remember && folder_writable) {
     prefs.fullscreen = window.fullscreen();
     window.WindowedSize(prefs.width, prefs.height);
     SaveWindowPrefs(prefs_path, prefs);
@@ -297,7 +327,8 @@ int RunApp(int argc, const char* const* argv, const GameHooks& hooks) {
     std::fprintf(stderr, "porcelain: there is no folder to keep the saved game in; see the log above\n");
     return 1;
   }
-  Log::OpenFile(Paths::PersistentDataPath() + "/porcelain.log");
+  bool writable = true;
+  if (!ClaimSaveFolder(o, writable)) return 1;
 
   RuntimePlatform platform = PlatformSetting::BuildDefault();
   if (!o.platform.empty() && !PlatformSetting::Parse(o.platform, platform)) {
@@ -309,7 +340,7 @@ int RunApp(int argc, const char* const* argv, const GameHooks& hooks) {
   if (hooks.on_folders_ready) hooks.on_folders_ready();
   if (!LoadBuildList()) return 1;
 
-  const int code = o.headless ? RunHeadless(o) : RunWindowed(o, hooks);
+  const int code = o.headless ? RunHeadless(o) : RunWindowed(o, hooks, writable);
   Log::CloseFile();
   return code;
 }

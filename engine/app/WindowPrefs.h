@@ -11,11 +11,13 @@ struct WindowPrefs {
   int height = 720;
 };
 
-/// Reads the file. A missing file gives the defaults quietly; one that cannot be used gives them with one
-/// warning naming it. Sizes are kept within 320x180 and 16384x16384.
+/// Reads the file. A missing file gives the defaults quietly; one that cannot be used (not JSON, a link, a
+/// FIFO or anything but a regular file) gives them with one warning naming it, without waiting on it.
+/// Sizes are kept within 320x180 and 16384x16384.
 WindowPrefs LoadWindowPrefs(const std::string& path);
-/// Writes the file whole (through a temporary file renamed over it, so a crash leaves the old one). False,
-/// with one warning, when it cannot be written.
+/// Writes the file whole, the way the saved game is written: a new temporary file (never a link or a
+/// leftover written through) renamed over it, so a crash leaves the old one. False, with one warning, when
+/// it cannot be written.
 bool SaveWindowPrefs(const std::string& path, const WindowPrefs& prefs);
 
 }  // namespace engine

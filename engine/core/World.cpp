@@ -69,7 +69,7 @@ const SceneEntry* World::FindBuildEntry(int build_index) const {
 
 // ---------------------------------------------------------------- safe calls
 
-void World::SafeCall(Component* c, const char* what, const std::function<void()>& f) {
+void World::SafeCall(Component* c, const char* what, const std::function<void()>& f, const char* again) {
   auto who = [c] {
     const TypeInfo* t = c ? c->type() : nullptr;
     std::string w = t ? t->name : "a component";
@@ -79,9 +79,10 @@ void World::SafeCall(Component* c, const char* what, const std::function<void()>
   try {
     f();
   } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " of " + who() + " stopped: " + e.what());
+    // Only this call ended: the component itself goes on, and a per-step call runs again.
+    Log::Error(std::string(what) + " of " + who() + " was cut short: " + e.what() + (again ? again : ""));
   } catch (...) {
-    Log::Error(std::string(what) + " of " + who() + " stopped by an unknown error");
+    Log::Error(std::string(what) + " of " + who() + " was cut short by an unknown error" + (again ? again : ""));
   }
 }
 
@@ -178,7 +179,7 @@ void World::Compact() {
   holes_ = false;
 }
 
-void World::CallOnBehaviours(void (Component::*fn)(), const char* what) {
+void World::CallOnBehaviours(void (Component::*fn)(), const char* what, const char* again) {
   if (holes_ && iterating_ == 0) Compact();
   ++iterating_;
   const size_t n = behaviours_.size();
@@ -188,7 +189,7 @@ void World::CallOnBehaviours(void (Component::*fn)(), const char* what) {
     try {
       (c->*fn)();
     } catch (...) {
-      SafeCall(c, what, [] { throw; });
+      SafeCall(c, what, [] { throw; }, again);
     }
   }
   --iterating_;
@@ -200,7 +201,7 @@ void World::FixedStep() {
   RunPendingStarts();
   RoutineScheduler::OnFixedStepBegin();
   Time::SetInFixedStep(true);
-  CallOnBehaviours(&Component::FixedUpdate, "FixedUpdate");
+  CallOnBehaviours(&Component::FixedUpdate, "FixedUpdate", "; it runs again at the next physics step");
   const float dt = Time::fixedDeltaTime();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(dt);
   RoutineScheduler::ResumeFixed();
@@ -223,10 +224,10 @@ void World::Frame(double real_delta) {
 
   RunPendingStarts();
   RoutineScheduler::OnUpdatePhaseBegin();
-  CallOnBehaviours(&Component::Update, "Update");
+  CallOnBehaviours(&Component::Update, "Update", "; it runs again next frame");
   RoutineScheduler::ResumeUpdate();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
-  CallOnBehaviours(&Component::LateUpdate, "LateUpdate");
+  CallOnBehaviours(&Component::LateUpdate, "LateUpdate", "; it runs again next frame");
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   RoutineScheduler::ResumeEndOfFrame();

@@ -113,14 +113,15 @@ class World {
   bool IsLiveScene(const Scene* s) const;
   /// Calls f on every enabled component of go (objects active in the hierarchy only), catching errors.
   void SendToComponents(GameObject* go, const std::function<void(Component*)>& f);
-  /// Runs f, logging (not propagating) an exception; the name says which call failed.
-  static void SafeCall(Component* c, const char* what, const std::function<void()>& f);
+  /// Runs f, logging (not propagating) an exception; the name says which call failed and again, when
+  /// given, when it runs next ("; it runs again next frame").
+  static void SafeCall(Component* c, const char* what, const std::function<void()>& f, const char* again = nullptr);
 
  private:
   World();
   void RunPendingStarts();
   void FixedStep();
-  void CallOnBehaviours(void (Component::*fn)(), const char* what);
+  void CallOnBehaviours(void (Component::*fn)(), const char* what, const char* again);
   void Compact();
   void ProcessDestroyQueue();
   void ProcessSceneLoad();

@@ -5,7 +5,27 @@
 namespace engine {
 
 std::string DescribeJson(const nlohmann::json& j) {
-  std::string text = j.dump();
+  // A message shows the start of the value only; a large list or object is not printed whole for it.
+  // Nested lists and objects are shown as [...] and {...}, so the description never walks deeper than one
+  // level, however deep the value goes.
+  const auto dump = [](const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
+  const auto shallow = [&](const nlohmann::json& v) -> std::string {
+    if (v.is_array()) return v.empty() ? "[]" : "[...]";
+    if (v.is_object()) return v.empty() ? "{}" : "{...}";
+    return dump(v);
+  };
+  std::string text;
+  if (j.is_array() || j.is_object()) {
+    text = j.is_array() ? "[" : "{";
+    for (auto it = j.begin(); it != j.end() && text.size() <= 60; ++it) {
+      if (text.size() > 1) text += ",";
+      if (j.is_object()) text += dump(nlohmann::json(it.key())) + ":";
+      text += shallow(*it);
+    }
+    text += j.is_array() ? "]" : "}";
+  } else {
+    text = dump(j);
+  }
   if (text.size() > 60) text = text.substr(0, 57) + "...";
   switch (j.type()) {
     case nlohmann::json::value_t::null: return "null";

@@ -1,5 +1,7 @@
 #include "engine/data/SceneLoader.h"
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +25,12 @@ namespace engine {
 namespace {
 
 using json = nlohmann::json;
+
+// Every field is checked before it is read, so this is the net under a check that was missed: the file's
+// error, never an exception that ends the program.
+std::string JsonFault(const std::string& file, const json::exception& e) {
+  return file + ": cannot be read (" + e.what() + ")";
+}
 
 struct PrefabCache {
   std::map<std::string, Ref<GameObject>> roots;
@@ -49,10 +57,9 @@ class FileBuilder {
       go = BuildPrefabInstance(j, path, parent);
     } else {
       CheckKeys(j, path, {"name", "id", "tag", "active", "position", "rotation", "scale", "components", "children"});
-      go = World::Get().CreateObject(j.value("name", std::string("Object")), scene_, parent);
-      if (!j.contains("name") || !j["name"].is_string()) {
-        if (j.contains("name")) ctx_.Error(path + "/name", "a string", j["name"]);
-      }
+      const bool named = j.contains("name") && j["name"].is_string();
+      go = World::Get().CreateObject(named ? j["name"].get<std::string>() : std::string("Object"), scene_, parent);
+      if (!named && j.contains("name")) ctx_.Error(path + "/name", "a string", j["name"]);
       ApplyPose(go, j, path);
       if (j.contains("components")) BuildComponents(go, j["components"], path + "/components");
     }
@@ -337,20 +344,25 @@ SceneLoadResult SceneLoader::LoadIntoStaging(const std::string& path, std::vecto
   json j;
   if (!ReadJsonFile(file, path, j, result.errors)) return result;
   FileBuilder b(path, &World::Get().stagingScene(), result.errors, index_uses);
-  if (!j.is_object()) {
-    b.ctx().Error("", "a scene {\"objects\": [...]}", j);
-  } else {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() != "objects") b.ctx().Fail("/" + it.key(), "unknown key \"" + it.key() + "\" (a scene holds \"objects\")");
-    }
-    const json objs = j.value("objects", json::array());
-    if (!objs.is_array()) {
-      b.ctx().Error("/objects", "a list of objects", objs);
+  try {
+    if (!j.is_object()) {
+      b.ctx().Error("", "a scene {\"objects\": [...]}", j);
     } else {
-      for (size_t i = 0; i < objs.size(); ++i) b.Build(objs[i], "/objects/" + std::to_string(i), nullptr);
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "objects") b.ctx().Fail("/" + it.key(), "unknown key \"" + it.key() + "\" (a scene holds \"objects\")");
+      }
+      static const json kNoObjects = json::array();
+      const json& objs = j.contains("objects") ? j["objects"] : kNoObjects;
+      if (!objs.is_array()) {
+        b.ctx().Error("/objects", "a list of objects", objs);
+      } else {
+        for (size_t i = 0; i < objs.size(); ++i) b.Build(objs[i], "/objects/" + std::to_string(i), nullptr);
+      }
     }
+    b.Finish();
+  } catch (const json::exception& e) {
+    result.errors.push_back(JsonFault(path, e));
   }
-  b.Finish();
   result.ok = result.errors.empty();
   return result;
 }
@@ -378,15 +390,19 @@ GameObject* SceneLoader::LoadPrefab(const std::string& path, std::vector<std::st
   const size_t before = errors.size();
   FileBuilder b(path, &World::Get().prefabStore(), errors, index_uses);
   GameObject* root = nullptr;
-  if (!j.is_object() || !j.contains("root")) {
-    b.ctx().Error("", "a prefab {\"root\": {...}}", j);
-  } else {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() != "root") b.ctx().Fail("/" + it.key(), "unknown key \"" + it.key() + "\" (a prefab holds \"root\")");
+  try {
+    if (!j.is_object() || !j.contains("root")) {
+      b.ctx().Error("", "a prefab {\"root\": {...}}", j);
+    } else {
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "root") b.ctx().Fail("/" + it.key(), "unknown key \"" + it.key() + "\" (a prefab holds \"root\")");
+      }
+      root = b.Build(j["root"], "/root", nullptr);
     }
-    root = b.Build(j["root"], "/root", nullptr);
+    b.Finish();
+  } catch (const json::exception& e) {
+    errors.push_back(JsonFault(path, e));
   }
-  b.Finish();
   cache.loading.erase(path);
   if (errors.size() != before) {
     if (root) World::Get().DestroyImmediate(root);
@@ -401,9 +417,9 @@ void SceneLoader::ClearPrefabCache() {
   Cache().loading.clear();
 }
 
-bool SceneLoader::LoadBuildList(const std::string& path, std::vector<SceneEntry>& out, std::vector<std::string>& errors) {
-  json j;
-  if (!ReadJsonFile(path, path, j, errors)) return false;
+namespace {
+
+bool ReadBuildList(const std::string& path, const json& j, std::vector<SceneEntry>& out, std::vector<std::string>& errors) {
   LoadContext ctx(path, &errors, nullptr);
   const size_t before = errors.size();
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
@@ -421,14 +437,38 @@ bool SceneLoader::LoadBuildList(const std::string& path, std::vector<SceneEntry>
       continue;
     }
     SceneEntry s;
-    s.build_index = e["index"].get<int>();
+    const json& index = e["index"];
+    const bool in_range = index.is_number_unsigned() ? index.get<std::uint64_t>() <= INT_MAX
+                                                     : index.get<std::int64_t>() >= 0 && index.get<std::int64_t>() <= INT_MAX;
+    if (!in_range) {
+      ctx.Error(p + "/index", "a build index from 0 to " + std::to_string(INT_MAX), index);
+      continue;
+    }
+    s.build_index = index.get<int>();
     s.path = e["path"].get<std::string>();
-    s.name = e.value("name", s.path);
+    s.name = s.path;
+    if (e.contains("name")) {
+      if (e["name"].is_string()) s.name = e["name"].get<std::string>();
+      else ctx.Error(p + "/name", "a string", e["name"]);
+    }
     if (!Paths::IsSafeRelative(s.path)) ctx.Fail(p + "/path", "\"" + s.path + "\" is not a relative path in the data folder");
     if (!seen.insert(s.build_index).second) ctx.Fail(p + "/index", "build index " + std::to_string(s.build_index) + " appears twice");
     out.push_back(std::move(s));
   }
   return errors.size() == before;
+}
+
+}  // namespace
+
+bool SceneLoader::LoadBuildList(const std::string& path, std::vector<SceneEntry>& out, std::vector<std::string>& errors) {
+  json j;
+  if (!ReadJsonFile(path, path, j, errors)) return false;
+  try {
+    return ReadBuildList(path, j, out, errors);
+  } catch (const json::exception& e) {
+    errors.push_back(JsonFault(path, e));
+    return false;
+  }
 }
 
 }  // namespace engine

@@ -184,14 +184,12 @@ bool InputBindings::Parse(const std::string& file, const std::string& text, Inpu
 }
 
 bool InputBindings::LoadFile(const std::string& path, InputBindings& out, std::vector<std::string>& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path + ": cannot open the input bindings file");
+  std::string text, why;
+  if (ReadRegularFile(path, kMaxJsonBytes, Links::Follow, text, why) != ReadStatus::Ok) {
+    errors.push_back(path + ": cannot open the input bindings file" + (why.empty() ? "" : " (" + why + ")"));
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(path, text.str(), out, errors);
+  return Parse(path, text, out, errors);
 }
 
 }  // namespace engine

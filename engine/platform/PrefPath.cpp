@@ -52,13 +52,15 @@ std::string PrefPath::Resolve(std::string& error) {
     error = "cannot create the game's folder " + dir + (ec ? ": " + ec.message() : "");
     return {};
   }
-#ifndef _WIN32
-  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-    error = "the game's folder " + dir + " is not writable";
-    return {};
-  }
-#endif
   return dir;
+}
+
+bool PrefPath::IsWritable(const std::string& dir) {
+#ifndef _WIN32
+  return ::access(dir.c_str(), W_OK | X_OK) == 0;
+#else
+  return true;
+#endif
 }
 
 bool PrefPath::Apply() {

@@ -81,14 +81,12 @@ const Material* Material::Load(const std::string& key, std::string& error) {
     error = "material " + error;
     return nullptr;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "material file \"" + path + "\" not found";
+  std::string text, why;
+  if (ReadRegularFile(path, kMaxJsonBytes, Links::Follow, text, why) != ReadStatus::Ok) {
+    error = "material file \"" + path + "\" not found" + (why.empty() ? "" : " (" + why + ")");
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::unique_ptr<Material> m = Parse(key, ss.str(), error);
+  std::unique_ptr<Material> m = Parse(key, text, error);
   if (!m) return nullptr;
   const Material* raw = m.get();
   library.emplace(key, std::move(m));

@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/SafeFile.h"
 #include "game/core/save/GameDataCodec.h"
-#include "game/core/save/SafeFile.h"
 #include "game/core/save/SaveSystem.h"
 #include "game/core/save/SaveValidation.h"
 #include "tools/save_inspector/GameDataJson.h"
@@ -33,10 +33,10 @@ int Fail(const std::string& message) {
 int Dump(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   std::string error;
-  switch (game::ReadWholeFile(path, game::SaveSystem::kMaxFileBytes, bytes, error)) {
-    case game::ReadStatus::Missing: return Fail("there is no file at " + path);
-    case game::ReadStatus::Failed: return Fail(error);
-    case game::ReadStatus::Ok: break;
+  switch (engine::ReadRegularFile(path, game::SaveSystem::kMaxFileBytes, engine::Links::Follow, bytes, error)) {
+    case engine::ReadStatus::Missing: return Fail("there is no file at " + path);
+    case engine::ReadStatus::Failed: return Fail(error);
+    case engine::ReadStatus::Ok: break;
   }
   const game::DecodedGameData decoded = game::DecodeGameData(bytes);
   if (!decoded.data) return Fail(path + " is not a saved game: " + decoded.error);
@@ -68,7 +68,7 @@ int Write(const std::string& path) {
   }
   const game::EncodedGameData encoded = game::EncodeGameData(*data);
   if (!encoded.error.empty()) return Fail(encoded.error);
-  if (!game::WriteFileAtomically(path, encoded.bytes, true, error)) return Fail(error);
+  if (!engine::WriteFileAtomically(path, encoded.bytes, true, error)) return Fail(error);
   return 0;
 }
 

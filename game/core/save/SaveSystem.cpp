@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "game/core/save/GameDataCodec.h"
-#include "game/core/save/SafeFile.h"
 #include "game/core/save/SaveValidation.h"
 
 namespace game {
@@ -44,13 +44,13 @@ LoadResult Load(const SaveLimits* limits) {
   const std::string path = SaveSystem::Path();
   std::vector<std::uint8_t> bytes;
   std::string error;
-  switch (ReadWholeFile(path, SaveSystem::kMaxFileBytes, bytes, error)) {
-    case ReadStatus::Missing:
+  switch (engine::ReadRegularFile(path, SaveSystem::kMaxFileBytes, engine::Links::Refuse, bytes, error)) {
+    case engine::ReadStatus::Missing:
       engine::Log::Info("No data");
       return {};
-    case ReadStatus::Failed:
+    case engine::ReadStatus::Failed:
       return Unusable(path, std::move(error));
-    case ReadStatus::Ok:
+    case engine::ReadStatus::Ok:
       break;
   }
   engine::Log::Info(path);
@@ -101,7 +101,7 @@ bool SaveSystem::Save(const GameData& data) {
   const std::string path = Path();
   const EncodedGameData encoded = EncodeGameData(data);
   std::string error = encoded.error;
-  if (error.empty() && WriteFileAtomically(path, encoded.bytes, state.sync, error)) return true;
+  if (error.empty() && engine::WriteFileAtomically(path, encoded.bytes, state.sync, error)) return true;
   engine::Log::Error("cannot save the game to " + path + ": " + error + "; the file on disk is unchanged");
   return false;
 }
@@ -120,7 +120,7 @@ std::optional<std::string> SaveSystem::KeepUnusableAside(const std::string& reas
   }
   const std::string path = Path();
   std::string error;
-  std::optional<std::string> kept = MoveAsideUnique(path, kUnusableSuffix, error);
+  std::optional<std::string> kept = engine::MoveAsideUnique(path, kUnusableSuffix, error);
   if (kept) {
     engine::Log::Warning("kept the unusable saved game " + path + " as " + *kept + " (" + reason + ")");
   } else {

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/app/WindowPrefs.h"
 #include "engine/core/Log.h"
+#include "tests/support/FifoGuard.h"
 
 namespace engine {
 namespace {
@@ -29,6 +31,10 @@ class WindowPrefsTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   void Write(const std::string& text) { std::ofstream(path) << text; }
+  static std::string ReadText(const std::string& p) {
+    std::ifstream in(p);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
   std::filesystem::path dir;
   std::string path;
 };
@@ -45,7 +51,7 @@ TEST_F(WindowPrefsTest, WhatIsSavedIsReadBackAndNoFileMeansTheDefaultsQuietly) {
   EXPECT_TRUE(back.fullscreen);
   EXPECT_EQ(back.width, 1600);
   EXPECT_EQ(back.height, 900);
-  EXPECT_FALSE(std::filesystem::exists(path + ".new")) << "the temporary file is renamed over the old one";
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << "the temporary file is renamed over the old one";
 }
 
 TEST_F(WindowPrefsTest, ADamagedOrOddFileGivesTheDefaultsOrKeepsWhatIsUsable) {
@@ -71,6 +77,43 @@ TEST_F(WindowPrefsTest, ADamagedOrOddFileGivesTheDefaultsOrKeepsWhatIsUsable) {
     EXPECT_EQ(p.height, c.height);
     EXPECT_EQ(Log::Captured().find("window.json") != std::string::npos, c.warns) << Log::Captured();
   }
+}
+
+TEST_F(WindowPrefsTest, AFifoOrALinkUnderItsNameIsNeitherWaitedOnNorFollowed) {
+  {
+    test_support::FifoGuard fifo(path, /*for_reading=*/true);
+    ASSERT_TRUE(fifo.made());
+    Log::ClearCaptured();
+    const WindowPrefs p = LoadWindowPrefs(path);
+    EXPECT_FALSE(fifo.Done()) << "start-up waited on the FIFO";
+    EXPECT_EQ(p.width, 1280);
+    EXPECT_NE(Log::Captured().find(path + " is not a regular file"), std::string::npos) << Log::Captured();
+  }
+  std::filesystem::remove(path);
+  // A link planted under the name or the temporary name: not read through, and never written through.
+  const std::string victim = (dir / "victim").string();
+  for (const std::string& link : {path, path + ".tmp"}) {
+    SCOPED_TRACE(link);
+    std::ofstream(victim) << "{\"width\": 640}";
+    std::filesystem::create_symlink(victim, link);
+    Log::ClearCaptured();
+    EXPECT_EQ(LoadWindowPrefs(path).width, 1280) << "the link is not read through";
+    ASSERT_TRUE(SaveWindowPrefs(path, {false, 1600, 900}));
+    EXPECT_EQ(ReadText(victim), "{\"width\": 640}");
+    EXPECT_EQ(LoadWindowPrefs(path).width, 1600);
+    std::filesystem::remove(path);
+    std::filesystem::remove(link);
+  }
+}
+
+TEST_F(WindowPrefsTest, ANumberTooLargeForADoubleOrForAnIntGivesTheDefaultsOrTheLimit) {
+  Write("{\"width\": 1e999}");
+  EXPECT_EQ(LoadWindowPrefs(path).width, 1280);
+  EXPECT_NE(Log::Captured().find("number overflow"), std::string::npos) << Log::Captured();
+  Write("{\"width\": 4294967616, \"height\": -4294966576}");
+  const WindowPrefs p = LoadWindowPrefs(path);
+  EXPECT_EQ(p.width, 16384) << "not cut to its low 32 bits (320)";
+  EXPECT_EQ(p.height, 180);
 }
 
 TEST_F(WindowPrefsTest, AFolderThatCannotBeWrittenIsOneWarningAndFalse) {

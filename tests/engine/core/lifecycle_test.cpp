@@ -1,6 +1,8 @@
 // The order of lifecycle calls is what the game's logic is written against; these tests pin it down.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,21 @@ class Spawner : public Component {
   }
 };
 PORCELAIN_COMPONENT(Spawner) {}
+
+// Fails at every step, as a room component does in a room opened without its game manager.
+class Failing : public Component {
+ public:
+  int fixed_calls = 0, frame_calls = 0;
+  void FixedUpdate() override {
+    ++fixed_calls;
+    throw std::runtime_error("there is no game manager");
+  }
+  void Update() override {
+    ++frame_calls;
+    throw std::runtime_error("no target");
+  }
+};
+PORCELAIN_COMPONENT(Failing) {}
 
 class LifecycleTest : public ::testing::Test {
  protected:
@@ -130,6 +147,27 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButGotAwake) {
   r->SetEnabled(true);
   Step();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AnErrorCutsShortOnlyThatCallAndItsRepeatsAreCountedNotWrittenEveryStep) {
+  Log::SetCapture(50);
+  Log::ClearCaptured();
+  auto* f = GameObject::Create("lamp")->AddComponent<Failing>();
+  Step(200);
+  EXPECT_EQ(f->fixed_calls, 200) << "the component goes on";
+  EXPECT_EQ(f->frame_calls, 200);
+  std::vector<std::string> lines;
+  std::istringstream in(Log::Captured());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::string fixed =
+      "error: FixedUpdate of Failing on 'lamp' was cut short: there is no game manager; it runs again at the next "
+      "physics step";
+  const std::string frame = "error: Update of Failing on 'lamp' was cut short: no target; it runs again next frame";
+  const std::vector<std::string> expected = {fixed, frame, fixed, frame, fixed, frame,
+                                             fixed + " [10 times so far]", frame + " [10 times so far]",
+                                             fixed + " [100 times so far]", frame + " [100 times so far]"};
+  EXPECT_EQ(lines, expected);
+  Log::SetCapture(0);
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(SaveSystemTest, UnusableFilesAreReportedWithAReason) {
       {"text", [&] { WriteText(SavePath(), "hello"); }, {}, "serialization header"},
       {"truncated", [&] { WriteBytes(SavePath(), {fixture.begin(), fixture.end() - 10}); }, {}, "stream ends"},
       {"too large", [&] { WriteBytes(SavePath(), std::vector<std::uint8_t>(SaveSystem::kMaxFileBytes + 1)); }, {},
-       "more than a saved game can be"},
+       "bytes, more than the"},
       {"a folder", [&] { std::filesystem::create_directory(SavePath()); }, {}, "not a regular file"},
       {"too many flags for the game", [&] { WriteBytes(SavePath(), fixture); }, {2, 2, 6},
        "3 progress flags but the game has 2"},

@@ -1,4 +1,4 @@
-#include "game/core/save/SafeFile.h"
+#include "engine/core/SafeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 
-namespace game {
+namespace engine {
 namespace {
 
 std::string Why(int err) { return std::strerror(err); }
@@ -39,33 +39,38 @@ void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 || ::fsync(fd) != 0) {
     const int err = errno;
-    engine::Log::Warning("cannot flush the folder " + folder + " to disk: " + Why(err) +
-                         "; the new file is in place but may not survive a power cut");
+    Log::Warning("cannot flush the folder " + folder + " to disk: " + Why(err) +
+                 "; the new file is in place but may not survive a power cut");
   }
   if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool sync, std::string& error) {
-  const std::string temp = path + ".tmp";
-  // O_EXCL with O_NOFOLLOW: a leftover from an interrupted save (or anything planted under that name) is
-  // removed and never written through.
+int CreateNewFile(const std::string& path, std::string& error) {
+  // O_EXCL with O_NOFOLLOW: whatever is under that name (a leftover of an interrupted write, or anything
+  // planted there) is removed and never written through.
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
-  int fd = ::open(temp.c_str(), kFlags, 0666);
+  int fd = ::open(path.c_str(), kFlags, 0666);
   if (fd < 0 && errno == EEXIST) {
-    if (::unlink(temp.c_str()) != 0) {
+    if (::unlink(path.c_str()) != 0) {
       const int err = errno;
-      error = "cannot remove the old temporary file " + temp + ": " + Why(err);
-      return false;
+      error = "cannot remove the old file " + path + ": " + Why(err);
+      return -1;
     }
-    fd = ::open(temp.c_str(), kFlags, 0666);
+    fd = ::open(path.c_str(), kFlags, 0666);
   }
   if (fd < 0) {
     const int err = errno;
-    error = "cannot create " + temp + ": " + Why(err);
-    return false;
+    error = "cannot create " + path + ": " + Why(err);
   }
+  return fd;
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool sync, std::string& error) {
+  const std::string temp = path + ".tmp";
+  const int fd = CreateNewFile(temp, error);
+  if (fd < 0) return false;
   // Each failure keeps errno before anything else can change it, closes and removes the temporary file.
   auto abandon = [&](int err, const std::string& what, bool close_fd) {
     if (close_fd) ::close(fd);
@@ -93,14 +98,36 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
   return true;
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::size_t max_bytes, std::vector<std::uint8_t>& out,
-                         std::string& error) {
+namespace {
+
+template <class Bytes>
+ReadStatus ReadInto(const std::string& path, std::size_t max_bytes, Links links, Bytes& out, std::string& error) {
   out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  // Looked at before opening, so that opening never reaches a device or a FIFO; the descriptor's own
+  // fstat below is what counts, since the name may change in between.
+  struct stat named {};
+  const int looked = links == Links::Refuse ? ::lstat(path.c_str(), &named) : ::stat(path.c_str(), &named);
+  if (looked != 0) {
     if (errno == ENOENT) return ReadStatus::Missing;
     const int err = errno;
-    error = "cannot open " + path + ": " + Why(err);
+    error = "cannot inspect " + path + ": " + Why(err);
+    return ReadStatus::Failed;
+  }
+  if (S_ISLNK(named.st_mode)) {
+    error = path + " is a symbolic link, which is not followed";
+    return ReadStatus::Failed;
+  }
+  if (!S_ISREG(named.st_mode)) {
+    error = path + " is not a regular file";
+    return ReadStatus::Failed;
+  }
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT) return ReadStatus::Missing;
+    error = err == ELOOP && links == Links::Refuse ? path + " is a symbolic link, which is not followed"
+                                                   : "cannot open " + path + ": " + Why(err);
     return ReadStatus::Failed;
   }
   struct stat info {};
@@ -116,8 +143,8 @@ ReadStatus ReadWholeFile(const std::string& path, std::size_t max_bytes, std::ve
     return ReadStatus::Failed;
   }
   if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > max_bytes) {
-    error = path + " is " + std::to_string(info.st_size) + " bytes, more than a saved game can be (" +
-            std::to_string(max_bytes) + ")";
+    error = path + " is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(max_bytes) +
+            " such a file can be";
     ::close(fd);
     return ReadStatus::Failed;
   }
@@ -141,6 +168,23 @@ ReadStatus ReadWholeFile(const std::string& path, std::size_t max_bytes, std::ve
   return ReadStatus::Ok;
 }
 
+}  // namespace
+
+ReadStatus ReadRegularFile(const std::string& path, std::size_t max_bytes, Links links, std::vector<std::uint8_t>& out,
+                           std::string& error) {
+  return ReadInto(path, max_bytes, links, out, error);
+}
+
+ReadStatus ReadRegularFile(const std::string& path, std::size_t max_bytes, Links links, std::string& out,
+                           std::string& error) {
+  return ReadInto(path, max_bytes, links, out, error);
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
 std::optional<std::string> MoveAsideUnique(const std::string& path, std::string_view suffix, std::string& error) {
   constexpr int kMaxAttempts = 10000;
   for (int n = 1; n <= kMaxAttempts; ++n) {
@@ -149,7 +193,7 @@ std::optional<std::string> MoveAsideUnique(const std::string& path, std::string_
     if (::link(path.c_str(), target.c_str()) == 0) {
       if (::unlink(path.c_str()) != 0) {
         const int err = errno;
-        engine::Log::Warning("kept a copy of " + path + " as " + target + " but cannot remove the original: " +
+        Log::Warning("kept a copy of " + path + " as " + target + " but cannot remove the original: " +
                              Why(err));
       }
       return target;
@@ -176,4 +220,4 @@ std::optional<std::string> MoveAsideUnique(const std::string& path, std::string_
   return std::nullopt;
 }
 
-}  // namespace game
+}  // namespace engine
