@@ -89,15 +89,21 @@ TEST_F(SaveFolderTest, ASecondCopySaysTheGameIsAlreadyRunningAndTouchesNothing) 
   EXPECT_EQ(after.exit_code, 0) << after.output;
 }
 
-TEST_F(SaveFolderTest, ANumberNoDoubleHoldsInASceneIsOneErrorOfTheDataCheckAndOfTheGame) {
+TEST_F(SaveFolderTest, ANumberNoDoubleHoldsOrDeepNestingIsOneErrorOfTheDataCheckAndOfTheGame) {
   const std::string data = root + "/data";
   fs::create_directories(data + "/scenes");
   std::ofstream(data + "/build.json") << R"({"scenes": [{"index": 0, "path": "scenes/start.json"}]})";
   std::ofstream(data + "/scenes/start.json") << R"({"objects": [{"name": "Lamp", "position": [1e999, 0]}]})";
+  // The data check describes a value it refuses; a value nested this deep once took the stack with it.
+  fs::create_directories(data + "/prefabs");
+  std::ofstream(data + "/prefabs/deep.json") << std::string(50000, '[') << std::string(50000, ']');
   const screens::RunResult check = Run({"--check-data", "--data", data});
   EXPECT_EQ(check.exit_code, 1) << check.output;  // not the abort's 134
   EXPECT_NE(check.output.find("scenes/start.json: not valid JSON"), std::string::npos) << check.output;
   EXPECT_NE(check.output.find("number overflow parsing '1e999'"), std::string::npos) << check.output;
+  EXPECT_NE(check.output.find("prefabs/deep.json: not valid JSON (lists and objects nested more than 256 deep)"),
+            std::string::npos)
+      << check.output;
   const screens::RunResult game = Run({"--headless", "--frames", "10", "--data", data});
   EXPECT_EQ(game.exit_code, 1) << game.output;
   EXPECT_NE(game.output.find("scenes/start.json: not valid JSON"), std::string::npos) << game.output;
