@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Paths.h"
+#include "engine/data/JsonFile.h"
 
 namespace engine {
 namespace {
@@ -55,12 +56,10 @@ DataFilesReport DataFiles::Census(const std::vector<DataFileKind>& kinds) {
   std::set<std::string> named;
   for (const std::string& rel : files) {
     if (fs::path(rel).extension() != ".json") continue;
-    std::ifstream in(root + "/" + rel, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false,
-                                                   /*ignore_comments=*/true);
-    if (j.is_discarded()) continue;  // its own reader reports it
+    // Read as every data file is, so the walk below never meets a document nested past the limit.
+    nlohmann::json j;
+    std::vector<std::string> reported_by_its_own_reader;
+    if (!ReadJsonFile(root + "/" + rel, rel, j, reported_by_its_own_reader)) continue;
     std::set<std::string> strings;
     CollectStrings(j, strings);
     for (const std::string& s : strings)
