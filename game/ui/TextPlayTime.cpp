@@ -1,10 +1,12 @@
 #include "game/ui/TextPlayTime.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "engine/data/Reflect.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/InLanguage.h"
 
 namespace game {
 
@@ -14,10 +16,14 @@ namespace {
 
 char* AppendNumber(char* at, char* end, int n) { return std::to_chars(at, end, n).ptr; }
 
-char* AppendText(char* at, const char* s) {
-  while (*s) *at++ = *s++;
+char* AppendText(char* at, std::string_view s) {
+  for (char c : s) *at++ = c;
   return at;
 }
+
+constexpr std::string_view kPlaytimeSpanish = "Tiempo de juego ";
+constexpr std::string_view kPlaytimeEnglish = "Playtime ";
+constexpr std::string_view kPlaytimeItalian = "Tempo di gioco ";
 
 }  // namespace
 
@@ -27,9 +33,14 @@ void TextPlayTime::FixedUpdate() {
   engine::Text* label = text_display.get();
   if (!label) return;
   const GameManager& gm = GM();
+  const std::string_view word = InLanguage(gm.language_, kPlaytimeSpanish, kPlaytimeEnglish, kPlaytimeItalian);
+  if (word.empty()) {
+    label->text.clear();
+    return;
+  }
   char buf[96];
   char* const end = buf + sizeof buf;
-  char* at = AppendText(buf, "Playtime ");
+  char* at = AppendText(buf, word);
   at = AppendNumber(at, end, gm.hour);
   at = AppendText(at, "h ");
   at = AppendNumber(at, end, gm.min);

@@ -1,5 +1,6 @@
 #pragma once
-/// The play-time label: "Playtime 1h 5m 9s", refreshed every physics step.
+/// The play-time label: "Playtime 1h 5m 9s" ("Tiempo de juego", "Tempo di gioco" in Spanish and Italian),
+/// refreshed every physics step.
 #include "engine/core/Component.h"
 
 namespace engine {

@@ -70,14 +70,24 @@ void Area12_Puzzle::Awake() {
     }
     Activate(sound1);
     Activate(sound2);
+    // The numbers she solved with were never saved; the children still hold up a row each, so a plaque is
+    // never blank in a room that has been solved.
+    TimerCombinations a, b;
+    DrawRows(a, b);
+    WriteStatues(a, b);
     return;
   }
-  SetTime();
-  const int count = static_cast<int>(combinations.size());
-  const TimerCombinations a = combinations[static_cast<size_t>(engine::Random::Range(0, count))];
-  const TimerCombinations b = combinations[static_cast<size_t>(engine::Random::Range(0, count))];
+  TimerCombinations a, b;
+  DrawRows(a, b);
   time_correct = {Sum(a), Sum(b)};
   WriteStatues(a, b);
+}
+
+void Area12_Puzzle::DrawRows(TimerCombinations& hour, TimerCombinations& minute) {
+  SetTime();
+  const int count = static_cast<int>(combinations.size());
+  hour = combinations[static_cast<size_t>(engine::Random::Range(0, count))];
+  minute = combinations[static_cast<size_t>(engine::Random::Range(0, count))];
 }
 
 void Area12_Puzzle::SetTime() { combinations.assign(kTable.begin(), kTable.end()); }

@@ -45,6 +45,8 @@ class Area12_Puzzle : public engine::Component {
 
  private:
   void StartMotors();
+  /// Draws the hour row and the minute row from the table, as the statues show them.
+  void DrawRows(TimerCombinations& hour, TimerCombinations& minute);
   void WriteStatues(const TimerCombinations& hour, const TimerCombinations& minute);
 };
 

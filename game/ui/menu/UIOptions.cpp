@@ -7,6 +7,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
+#include "game/core/InLanguage.h"
 #include "game/core/startup/StartupSwitches.h"
 #include "game/online/PlayGames_Manager.h"
 #include "game/ui/menu/MenuLinks.h"
@@ -50,7 +51,11 @@ void UIOptions::Awake() {
   // Showing the saved state is not a change by the player: no click, no save.
   if (engine::Toggle* t = postpro_check.get()) t->SetIsOnWithoutNotify(gm.postproccesing_active);
   if (engine::Toggle* t = anim_check.get()) t->SetIsOnWithoutNotify(gm.Flag(ProgressFlag::animations_option));
-  if (engine::Text* v = ver_text.get()) v->SetText("Version " + gm.version);
+  if (engine::Text* v = ver_text.get()) {
+    static const std::string spanish = "Versión ", english = "Version ", italian = "Versione ";
+    const std::string& word = InLanguage(spanish, english, italian);
+    v->SetText(word.empty() ? std::string() : word + gm.version);
+  }
   if (PlayGames_Manager* pg = PlayGames_Manager::instance.get()) pg->debug_text = debug_cloud_save;
   if (gm.plataforma == platform::android || gm.plataforma == platform::ios) {
     if (engine::GameObject* go = title.get()) go->SetActive(true);

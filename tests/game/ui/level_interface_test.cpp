@@ -333,21 +333,28 @@ TEST_F(LevelInterfaceTest, TheDeathScreenRetriesTheLastRoomOrGoesToTheMenuInTheC
   EXPECT_EQ(engine::World::Get().activeScene().build_index, 1);
 }
 
-TEST_F(LevelInterfaceTest, ThePlayTimeLabelReadsHoursMinutesAndSeconds) {
+TEST_F(LevelInterfaceTest, ThePlayTimeLabelReadsHoursMinutesAndSecondsInTheLanguageOfTheGame) {
   engine::Text* label = Get<engine::Text>("PlayTime");
   const struct {
+    Language lang;
     int h, m, s;
     const char* text;
-  } cases[] = {{0, 0, 5, "Playtime 0h 0m 5s"}, {1, 5, 9, "Playtime 1h 5m 9s"}, {12, 59, 0, "Playtime 12h 59m 0s"}};
+  } cases[] = {
+      {Language::english, 0, 0, 5, "Playtime 0h 0m 5s"},
+      {Language::english, 1, 5, 9, "Playtime 1h 5m 9s"},
+      {Language::spanish, 12, 59, 0, "Tiempo de juego 12h 59m 0s"},
+      {Language::italian, 1, 5, 9, "Tempo di gioco 1h 5m 9s"},
+      // A shorter label after a longer one leaves nothing of the longer behind.
+      {Language::english, 0, 0, 0, "Playtime 0h 0m 0s"},
+      {static_cast<Language>(7), 1, 5, 9, ""},
+  };
   for (const auto& c : cases) {
-    for (Language lang : {Language::spanish, Language::english, Language::italian}) {
-      gm->language_ = lang;
-      gm->hour = c.h;
-      gm->min = c.m;
-      gm->seg = c.s;
-      StepFrames(1);
-      EXPECT_EQ(label->text, c.text);
-    }
+    gm->language_ = c.lang;
+    gm->hour = c.h;
+    gm->min = c.m;
+    gm->seg = c.s;
+    StepFrames(1);
+    EXPECT_EQ(label->text, c.text);
   }
 }
 

@@ -247,7 +247,9 @@ TEST_F(ClockRoom, AfterSolvingTheHandsRunAndReadNothingAndPressesAreIgnored) {
   EXPECT_FALSE(Playing(Sfx::solved));
 }
 
-TEST_F(ClockRoom, EnteringTheSolvedRoomShowsItRunningWithoutRedrawingTheStatues) {
+// The solved room runs; its children still hold up numerals (a row of the table each side), never a
+// blank plaque, and nothing waits for a solution any more.
+TEST_F(ClockRoom, EnteringTheSolvedRoomShowsItRunningWithTheStatuesStillHoldingNumerals) {
   clock->time_correct = {12, 3};
   Wind(hour, 1);
   Wind(minute, 1);
@@ -256,7 +258,13 @@ TEST_F(ClockRoom, EnteringTheSolvedRoomShowsItRunningWithoutRedrawingTheStatues)
 
   EnterRoom();
   ASSERT_FALSE(HasFatalFailure());
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(Statue(i), "?") << i;  // the scene data's text
+  clock->SetTime();
+  std::set<std::array<int, 3>> rows;
+  for (const TimerCombinations& r : clock->combinations) rows.insert({r.h1, r.h2, r.h3});
+  EXPECT_TRUE(rows.count({FromRoman(Statue(0)), FromRoman(Statue(1)), FromRoman(Statue(2))}))
+      << "the sisters hold " << Statue(0) << " " << Statue(1) << " " << Statue(2);
+  EXPECT_TRUE(rows.count({FromRoman(Statue(3)), FromRoman(Statue(4)), FromRoman(Statue(5))}))
+      << "the brothers hold " << Statue(3) << " " << Statue(4) << " " << Statue(5);
   EXPECT_EQ(clock->time_correct, (engine::Vector2Int{0, 0}));
   EXPECT_TRUE(clock->h->use_motor);
   EXPECT_TRUE(clock->m->use_motor);

@@ -96,7 +96,8 @@ TEST_F(TitleTest, VersionLineStatusLineAndMusic) {
   BootToMenu(platform::windows);
   GameManager& gm = GM();
   ASSERT_FALSE(gm.version.empty());
-  EXPECT_EQ(Get<engine::Text>(std::string(kPanel) + "/Version")->text, "Version " + gm.version);
+  // In the harness's Italian, as every label of the menu.
+  EXPECT_EQ(Get<engine::Text>(std::string(kPanel) + "/Version")->text, "Versione " + gm.version);
   auto* status = Get<engine::Text>(std::string(kPanel) + "/Status");
   ASSERT_NE(PlayGames_Manager::instance.get(), nullptr);
   EXPECT_EQ(PlayGames_Manager::instance->debug_text.get(), status);
@@ -121,7 +122,7 @@ TEST_F(TitleTest, PhoneObjectsShowOnPhonesAndStayAsTheDataHasThemOnDesktops) {
     EXPECT_EQ(Obj("Canvas/Title")->activeSelf(), c.shown);
     EXPECT_EQ(Obj("Canvas/OptionsButton")->activeSelf(), c.shown);
     // Without an audio manager or game services the set-up still reaches its last steps.
-    EXPECT_EQ(Get<engine::Text>("Canvas/Version")->text, "Version " + gm->version);
+    EXPECT_EQ(Get<engine::Text>("Canvas/Version")->text, "Versione " + gm->version);
     EXPECT_FALSE(Obj("Canvas/Good")->activeSelf());
   }
 }
@@ -143,6 +144,17 @@ TEST_F(TitleTest, LabelsAreInTheGameLanguage) {
   Obj(kPanel)->SetActive(true);
   EXPECT_EQ(Get<engine::Text>(std::string(kPanel) + "/Animations/Label")->text, "Animazioni decorative");
   EXPECT_EQ(Get<engine::Text>(std::string(kPanel) + "/Back/Label")->text, "Indietro");
+
+  // The version line says its word in the language the menu starts in.
+  const struct {
+    Language lang;
+    const char* word;
+  } versions[] = {{Language::spanish, "Versión "}, {Language::english, "Version "}, {Language::italian, "Versione "}};
+  for (const auto& v : versions) {
+    Restart();
+    BootToMenu(platform::windows, [&](GameManager& gm) { gm.language_ = v.lang; });
+    EXPECT_EQ(Get<engine::Text>(std::string(kPanel) + "/Version")->text, v.word + GM().version);
+  }
 }
 
 }  // namespace
