@@ -2,7 +2,11 @@
 // lay inside the cocoon, and out through the east doorway into the clock room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/areas/ChangeScene.h"
 #include "game/core/GameManager.h"
 #include "game/rooms/lamps/Lamp.h"
 #include "game/ui/UI_Level.h"
@@ -14,6 +18,27 @@ namespace {
 using namespace playthrough;
 
 constexpr int kItemLipstick = 0, kItemBow = 3;  // their places in data/items.json
+
+// Her picture (feet to head, half a unit either side of her middle) against the room camera's view, in
+// world units: how far inside each edge of the view she is (negative: that much of her is off screen).
+struct Margins {
+  float left, right, bottom, top;
+};
+Margins OnScreen(engine::Vector2 at) {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam) return {-1, -1, -1, -1};
+  const engine::Vector2 c = cam->transform().position().xy();
+  const engine::Vector2 half = cam->HalfExtents();
+  return {at.x - 0.3f - (c.x - half.x), c.x + half.x - (at.x + 0.3f), at.y - 0.55f - (c.y - half.y),
+          c.y + half.y - (at.y + 0.5f)};
+}
+
+// The text box's top edge, in world units above the bottom of the view: the box is 215 of the 1080
+// reference pixels tall and stands 30 above the bottom edge.
+float TextBoxTop() {
+  const engine::Camera* cam = engine::Camera::main();
+  return cam ? (215.0f + 30.0f) / 1080.0f * 2 * cam->orthographicSize : 0;
+}
 
 TEST_F(Playthrough, TheParlourNarratesThenItsLampsMixedToVioletOpenTheWayToTheClockRoom) {
   // As the Vestibule's segment leaves the file.
@@ -37,6 +62,7 @@ TEST_F(Playthrough, TheParlourNarratesThenItsLampsMixedToVioletOpenTheWayToTheCl
       << "no narration on walking into the Parlour; she is at " << Describe(Where());
   EXPECT_TRUE(GM().Flag(ProgressFlag::narration_parlour));
   EXPECT_TRUE(ui->t_box->activeSelf());
+  EXPECT_GT(OnScreen(Where()).bottom, TextBoxTop()) << "the narration's box covers her at " << Describe(Where());
   ASSERT_TRUE(WaitUntilFree(10.0)) << "the narration never let her go";
   EXPECT_EQ(ui->tmp_gui->text,
             "Il bozzolo di vetro è viola. Teo dipingeva così ogni cielo: blu e rosso, mescolati con le dita.");
@@ -94,8 +120,22 @@ TEST_F(Playthrough, TheParlourNarratesThenItsLampsMixedToVioletOpenTheWayToTheCl
   ASSERT_TRUE(WaitForText("Rosso come la febbre sulle guance di Teo."));
   ASSERT_TRUE(WaitUntilFree(1.0));
 
-  // Through the east doorway the cocoon sealed: she comes into the clock room at its west doorway,
-  // facing into the room.
+  // Through the east doorway the cocoon sealed, walked at a little below its line, straight east: her feet
+  // slide off the frame's corner into the doorway, and she stays whole on screen until the passage takes
+  // her. Then she comes into the clock room at its west doorway, facing into the room.
+  ASSERT_TRUE(WalkTo({6.8f, -0.05f}, "below the line of the east doorway"));
+  const ChangeScene* passage = Get<ChangeScene>("PassageEast");
+  ASSERT_NE(passage, nullptr);
+  float least_inside = 10;
+  // Until the passage fires; then the smoke closes over the screen.
+  ASSERT_TRUE(PushUntil(1, 0,
+                        [&] {
+                          least_inside = std::min(least_inside, OnScreen(Where()).right);
+                          return passage->done;
+                        },
+                        4.0))
+      << "she caught on the doorway's frame at " << Describe(Where());
+  EXPECT_GT(least_inside, 0.0f) << "she went half off screen in the doorway";
   ASSERT_TRUE(WalkThrough({9.5f, 0.6f}, kClock, "the east doorway"));
   ExpectEntered(kClock, InstanceDirPlayerPos::left);
   ExpectSaved({.room = kClock,
