@@ -37,7 +37,7 @@ Margins OnScreen(engine::Vector2 at) {
 // reference pixels tall and stands 30 above the bottom edge.
 float TextBoxTop() {
   const engine::Camera* cam = engine::Camera::main();
-  return cam ? (215.0f + 30.0f) / 1080.0f * 2 * cam->orthographicSize : 0;
+  return cam ? (215.0f + 30.0f) / 1080.0f * 2 * cam->orthographic_size : 0;
 }
 
 TEST_F(Playthrough, TheParlourNarratesThenItsLampsMixedToVioletOpenTheWayToTheClockRoom) {
