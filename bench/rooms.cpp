@@ -24,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
+#include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/save/SaveSystem.h"
@@ -54,6 +55,7 @@ class Game {
     o.persistent_dir = persistent;
     Harness::Boot(o);
     game::SaveSystem::SetFolder(Paths::PersistentDataPath());
+    ArtCache::SetFolder(Paths::PersistentDataPath() + "/cache/art");  // as the game does
     NewRenderSystem();
     Harness::LoadBuildIndex(0);
     Harness::StepSeconds(1.5);  // the start scene hands over to the menu after a second

@@ -29,6 +29,7 @@
 #include "engine/platform/QuitRequest.h"
 #include "engine/platform/RuntimePlatform.h"
 #include "engine/platform/Version.h"
+#include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
@@ -241,6 +242,8 @@ int RunWindowed(const AppOptions& o, const GameHooks& hooks, bool folder_writabl
   if (!window.Open(wo)) return 2;  // the window has said why, on stderr and in the log
   InstallHeadlessSystems();
   AudioSystem::Install(/*headless=*/false);
+  // Large art rasterised once per machine and size, then read back as PNGs.
+  ArtCache::SetFolder(Paths::PersistentDataPath() + "/cache/art");
   auto render = std::make_unique<RenderSystem>(window.renderer());
   // A room's art is made while the smoke of its entry covers it, not in one frame that freezes the smoke.
   render->SetBackgroundArt(true);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ArtCache.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -92,7 +93,11 @@ void RenderContext::DrawSprite(const Sprite* sprite, const Rect& dst, Color colo
                                bool flip_y) {
   if (!sprite || dst.w == 0 || dst.h == 0 || color.a <= 0) return;
   const Rect t = ToTarget(dst);
-  const TextureCache::Texture tex = textures_->Get(*sprite, std::fabs(t.w), std::fabs(t.h));
+  // A large picture new to the cache (a cinematic's illustration) is made on the cache's worker and shown
+  // from the frame it is ready in; small ones (buttons, icons, letters) are made at once.
+  const float pixels = std::fabs(t.w) * std::fabs(t.h);
+  const TextureCache::Need need = pixels >= ArtCache::kMinPixels ? TextureCache::Need::Later : TextureCache::Need::Now;
+  const TextureCache::Texture tex = textures_->Get(*sprite, std::fabs(t.w), std::fabs(t.h), TextureCache::Fit::Exact, need);
   if (!tex) return;
   // An opaque picture drawn whole needs no blending: a plain copy on the software renderer.
   SDL_SetTextureBlendMode(tex.texture, tex.opaque && color.a >= 1 && rotation == 0 ? SDL_BLENDMODE_NONE
@@ -103,8 +108,20 @@ void RenderContext::DrawSprite(const Sprite* sprite, const Rect& dst, Color colo
     // (sharp, and the software renderer's unscaled blit instead of its stretching one).
     const SDL_Rect d{static_cast<int>(std::lround(t.x + (t.w - tex.w) * 0.5f)),
                      static_cast<int>(std::lround(t.y + (t.h - tex.h) * 0.5f)), tex.w, tex.h};
+    const Uint8 alpha = Byte(color.a);
+    if (alpha < 255 && color.r >= 1 && color.g >= 1 && color.b >= 1) {
+      // A steady transparency: its picture with the alpha already in it blends on the fast path.
+      const TextureCache::Texture faded = textures_->Faded(*sprite, t.w, t.h, alpha);
+      if (faded && faded.w == tex.w && faded.h == tex.h) {
+        SDL_SetTextureBlendMode(faded.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(faded.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(faded.texture, 255);
+        SDL_RenderCopy(renderer_, faded.texture, nullptr, &d);
+        return;
+      }
+    }
     SDL_SetTextureColorMod(tex.texture, Byte(color.r), Byte(color.g), Byte(color.b));
-    SDL_SetTextureAlphaMod(tex.texture, Byte(color.a));
+    SDL_SetTextureAlphaMod(tex.texture, alpha);
     SDL_RenderCopy(renderer_, tex.texture, nullptr, &d);
     return;
   }

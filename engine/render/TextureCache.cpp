@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/ArtCache.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -94,24 +95,36 @@ SDL_Surface* TextureCache::Rasterise(const Sprite& sprite, int w, int h) {
   return rgba;
 }
 
-TextureCache::Prepared TextureCache::Prepare(const Sprite& sprite, int w, int h, int cutoff) {
+SDL_Surface* TextureCache::Fitted(const Sprite& sprite, SDL_Surface* s, int w, int h) {
+  if (!s || sprite.format() != Sprite::Format::Svg || (std::abs(s->w - w) <= 1 && std::abs(s->h - h) <= 1)) return s;
+  // Drawn at another aspect than its own (a stretched picture): the rasteriser keeps the aspect, so the
+  // stretch is done here, once, and every draw is then a one-to-one copy instead of a scaled blit.
+  if (SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {
+    if (SDL_SoftStretchLinear(s, nullptr, fitted, nullptr) == 0) {
+      SDL_FreeSurface(s);
+      return fitted;
+    }
+    SDL_FreeSurface(fitted);
+  }
+  return s;
+}
+
+TextureCache::Prepared TextureCache::Prepare(const Sprite& sprite, int w, int h, int cutoff, bool cached) {
   Prepared p;
-  SDL_Surface* s = Rasterise(sprite, w, h);
+  // On the worker, a large picture comes from the art cache when an earlier run made it; one slow to
+  // rasterise is kept there for the next run (a simple one rasterises faster than its PNG decodes).
+  const bool kept = cached && ArtCache::Keeps(sprite, w, h);
+  SDL_Surface* s = kept ? ArtCache::Load(sprite, w, h) : nullptr;
+  if (!s) {
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    s = Fitted(sprite, Rasterise(sprite, w, h), w, h);
+    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - t0) * 1000.0 /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    if (s && kept && ms >= kSlowRasterMs) ArtCache::Store(sprite, w, h, s);
+  }
   if (!s) {
     p.error = std::string("cannot rasterise sprite \"") + sprite.key() + "\": " + IMG_GetError();
     return p;
-  }
-  if (sprite.format() == Sprite::Format::Svg && (std::abs(s->w - w) > 1 || std::abs(s->h - h) > 1)) {
-    // Drawn at another aspect than its own (a stretched picture): the rasteriser keeps the aspect, so the
-    // stretch is done here, once, and every draw is then a one-to-one copy instead of a scaled blit.
-    if (SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {
-      if (SDL_SoftStretchLinear(s, nullptr, fitted, nullptr) == 0) {
-        SDL_FreeSurface(s);
-        s = fitted;
-      } else {
-        SDL_FreeSurface(fitted);
-      }
-    }
   }
   bool opaque = true;
   if (cutoff < 0 && SDL_LockSurface(s) == 0) {
@@ -176,7 +189,7 @@ bool TextureCache::Upload(const Sprite& sprite, Entry& e, Prepared& p, int cutof
 bool TextureCache::Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff, Variant& out) {
   w = std::clamp(w, 1, max_size_);
   h = std::clamp(h, 1, max_size_);
-  Prepared p = Prepare(sprite, w, h, cutoff);
+  Prepared p = Prepare(sprite, w, h, cutoff, /*cached=*/false);
   return Upload(sprite, e, p, cutoff, out);
 }
 
@@ -218,7 +231,7 @@ void TextureCache::WorkerLoop() {
     }
     // Only the sprite's bytes (which never change) and the job are touched here; SDL_image's rasteriser
     // and SDL's surface calls keep no shared state.
-    Prepared p = Prepare(*job->sprite, job->w, job->h, -1);
+    Prepared p = Prepare(*job->sprite, job->w, job->h, -1, /*cached=*/true);
     std::lock_guard<std::mutex> lock(mutex_);
     job->result = p;
     job->done = true;
@@ -310,6 +323,48 @@ TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float
 
 TextureCache::Texture TextureCache::Get(const Sprite& sprite, float pw, float ph, Fit fit, Need need) {
   return Lookup(sprite, pw, ph, fit, -1, need);
+}
+
+TextureCache::Texture TextureCache::Faded(const Sprite& sprite, float pw, float ph, uint8_t alpha) {
+  Entry& e = entries_[&sprite];
+  if (e.failed) return {};
+  pw = std::max(pw, 1.0f);
+  ph = std::max(ph, 1.0f);
+  const int kind = 256 + alpha;
+  for (Variant& v : e.variants) {
+    if (v.cutoff == kind && Ratio(v.asked_w, pw) <= kExactTolerance && Ratio(v.asked_h, ph) <= kExactTolerance) {
+      v.last_used = frame_;
+      return {v.texture, v.w, v.h, false};
+    }
+  }
+  if (!Settled(e, pw, ph, kind) || budget_left_ <= 0) return {};
+  --budget_left_;
+  int count = 0;
+  for (const Variant& v : e.variants) count += v.cutoff >= 256;
+  if (count >= static_cast<int>(kMaxVariants)) return {};
+  const int w = std::clamp(static_cast<int>(std::lround(pw)), 1, max_size_);
+  const int h = std::clamp(static_cast<int>(std::lround(ph)), 1, max_size_);
+  Prepared p = Prepare(sprite, w, h, -1, /*cached=*/false);
+  if (p.surface && SDL_LockSurface(p.surface) == 0) {
+    // ARGB8888: the alpha is the top byte. Straight alpha, as SDL blends: a x alpha / 255 is exactly what
+    // the alpha modulation would have given.
+    for (int y = 0; y < p.surface->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(p.surface->pixels) +
+                                              static_cast<ptrdiff_t>(y) * p.surface->pitch);
+      for (int x = 0; x < p.surface->w; ++x) {
+        const uint32_t a = row[x] >> 24;
+        row[x] = (row[x] & 0x00ffffffu) | (((a * alpha + 127) / 255) << 24);
+      }
+    }
+    SDL_UnlockSurface(p.surface);
+  }
+  p.opaque = false;
+  Variant v;
+  if (!Upload(sprite, e, p, kind, v)) return {};
+  v.asked_w = pw;
+  v.asked_h = ph;
+  e.variants.push_back(v);
+  return {v.texture, v.w, v.h, false};
 }
 
 TextureCache::Texture TextureCache::Silhouette(const Sprite& sprite, float pw, float ph, float cutoff) {

@@ -53,6 +53,12 @@ class TextureCache {
   /// A picture of sprite for drawing at about pixel_w x pixel_h (target pixels). Empty when the file
   /// cannot be rasterised (logged once per sprite).
   Texture Get(const Sprite& sprite, float pixel_w, float pixel_h, Fit fit = Fit::Exact, Need need = Need::Now);
+  /// The sprite's picture with its alpha already multiplied by alpha/255, for a picture shown at a steady
+  /// transparency (a veil of smoke over the menu): drawn without alpha modulation, it takes the software
+  /// renderer's fast blending path, several times cheaper. Empty until the same size and alpha have been
+  /// asked for kSettleFrames in a row (an animated fade never makes one), or when there is none yet; the
+  /// caller then draws the plain picture with alpha modulation.
+  Texture Faded(const Sprite& sprite, float pixel_w, float pixel_h, uint8_t alpha);
   /// The sprite's opaque area as white (alpha 0 or 1 by cutoff in 0..1), for masks.
   Texture Silhouette(const Sprite& sprite, float pixel_w, float pixel_h, float cutoff);
 
@@ -89,7 +95,7 @@ class TextureCache {
     int w = 0, h = 0;
     float asked_w = 0, asked_h = 0;  ///< the size it was made for (an SVG keeps its aspect, so w x h may differ)
     uint64_t last_used = 0;
-    int cutoff = -1;  ///< -1 for the picture itself, 0..255 for a silhouette
+    int cutoff = -1;  ///< -1 for the picture itself, 0..255 for a silhouette, 256 + alpha for a faded one
     bool opaque = false;
   };
   /// A size a sprite has been asked at, without a picture of its own yet: since when, and last when.
@@ -105,6 +111,8 @@ class TextureCache {
   };
   /// Whether the size has been asked for long enough to be rasterised (notes the request either way).
   bool Settled(Entry& e, float pw, float ph, int cutoff);
+  /// s stretched to w x h when the rasteriser kept an SVG's aspect and it is drawn at another (frees s).
+  static SDL_Surface* Fitted(const Sprite& sprite, SDL_Surface* s, int w, int h);
   /// Destroys the picture; returns the position after it.
   std::vector<Variant>::iterator Free(std::vector<Variant>& variants, std::vector<Variant>::iterator it);
   Texture Lookup(const Sprite& sprite, float pixel_w, float pixel_h, Fit fit, int cutoff, Need need);
@@ -114,7 +122,11 @@ class TextureCache {
     bool opaque = false;
     std::string error;
   };
-  static Prepared Prepare(const Sprite& sprite, int w, int h, int cutoff);
+  /// cached: read from and keep in the ArtCache (the worker only: reading a large PNG takes tens of
+  /// milliseconds, which the main thread must not spend).
+  static Prepared Prepare(const Sprite& sprite, int w, int h, int cutoff, bool cached);
+  /// A picture that takes this long to rasterise is kept in the ArtCache.
+  static constexpr double kSlowRasterMs = 15;
   /// Makes the texture of a prepared picture (main thread); frees the surface.
   bool Upload(const Sprite& sprite, Entry& e, Prepared& p, int cutoff, Variant& out);
   bool Make(const Sprite& sprite, Entry& e, int w, int h, int cutoff, Variant& out);
