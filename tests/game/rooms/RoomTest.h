@@ -3,11 +3,13 @@
 // room: the menu never loads), then a fixture room of tests/fixtures/game/rooms/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "engine/app/Harness.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
@@ -38,6 +40,25 @@ class RoomTest : public GameTestBase {
     engine::GameObject* go = engine::World::Get().Find(name);
     EXPECT_NE(go, nullptr) << name;
     return go;
+  }
+  /// An object of the active scene by its path of names from a root ("Glass/Crown"), inactive ones too.
+  static engine::GameObject* FindPath(const std::string& path) {
+    engine::Transform* t = nullptr;
+    size_t from = 0;
+    while (from <= path.size()) {
+      const size_t to = std::min(path.find('/', from), path.size());
+      const std::string part = path.substr(from, to - from);
+      if (!t) {
+        for (engine::GameObject* root : engine::World::Get().activeScene().roots)
+          if (root->name() == part) t = &root->transform();
+      } else {
+        t = t->Find(part.c_str());
+      }
+      if (!t) break;
+      from = to + 1;
+    }
+    EXPECT_NE(t, nullptr) << path;
+    return t ? t->gameObject() : nullptr;
   }
   template <class T>
   static T* FindComponent(const char* name) {
