@@ -1,6 +1,8 @@
 #include "game/ui/TextPlayTime.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "engine/data/Reflect.h"
@@ -16,9 +18,11 @@ namespace {
 
 char* AppendNumber(char* at, char* end, int n) { return std::to_chars(at, end, n).ptr; }
 
-char* AppendText(char* at, std::string_view s) {
-  for (char c : s) *at++ = c;
-  return at;
+// Writes as much of s as fits before end.
+char* AppendText(char* at, char* end, std::string_view s) {
+  const size_t n = std::min(s.size(), static_cast<size_t>(end - at));
+  std::memcpy(at, s.data(), n);
+  return at + n;
 }
 
 constexpr std::string_view kPlaytimeSpanish = "Tiempo de juego ";
@@ -40,13 +44,13 @@ void TextPlayTime::FixedUpdate() {
   }
   char buf[96];
   char* const end = buf + sizeof buf;
-  char* at = AppendText(buf, word);
+  char* at = AppendText(buf, end, word);
   at = AppendNumber(at, end, gm.hour);
-  at = AppendText(at, "h ");
+  at = AppendText(at, end, "h ");
   at = AppendNumber(at, end, gm.min);
-  at = AppendText(at, "m ");
+  at = AppendText(at, end, "m ");
   at = AppendNumber(at, end, gm.seg);
-  at = AppendText(at, "s");
+  at = AppendText(at, end, "s");
   label->text.assign(buf, static_cast<size_t>(at - buf));
 }
 

@@ -173,7 +173,9 @@ TEST_F(TextureCacheTest, RasterisesAtTheSizeAskedAndReusesNearSizes) {
   TextureCache::Texture b;
   for (uint64_t i = 0; i <= TextureCache::kSettleFrames; ++i) {
     b = cache_->Get(*girl, 160, 240);
-    if (i < TextureCache::kSettleFrames) EXPECT_EQ(b.texture, a.texture) << "frame " << i;
+    if (i < TextureCache::kSettleFrames) {
+      EXPECT_EQ(b.texture, a.texture) << "frame " << i;
+    }
     cache_->EndFrame();
   }
   EXPECT_NE(b.texture, a.texture);
