@@ -14,6 +14,7 @@
 #include "engine/nrbf/Primitives.h"
 #include "engine/nrbf/Text.h"
 #include "engine/nrbf/Wire.h"
+#include "engine/text/Utf8.h"
 
 namespace engine::nrbf {
 namespace {
@@ -250,28 +251,18 @@ class StreamReader {
   bool ReadChar(char16_t& out, std::string_view what) {
     std::uint8_t b0 = 0;
     if (!ReadByte(b0, what)) return false;
-    if (b0 < 0x80) {
-      out = b0;
-      return true;
-    }
-    std::size_t extra = 0;
-    std::uint32_t code = 0;
-    std::uint32_t min_code = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-      extra = 1, code = b0 & 0x1F, min_code = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      extra = 2, code = b0 & 0x0F, min_code = 0x800;
-    } else {
+    // A Char is one UTF-16 unit: one to three bytes, never a four-byte sequence.
+    const int length = utf8::SequenceLength(b0);
+    if (length == 0 || length == 4) {
       --pos_;
       return Fail(std::string(what) + " is not a UTF-8 encoded UTF-16 character");
     }
+    const std::size_t extra = static_cast<std::size_t>(length - 1);
     if (!Need(extra, what)) return false;
-    for (std::size_t k = 0; k < extra; ++k) {
-      const std::uint8_t b = bytes_[pos_ + k];
-      if ((b & 0xC0) != 0x80) return Fail(std::string(what) + " is not valid UTF-8");
-      code = (code << 6) | (b & 0x3F);
-    }
-    if (code < min_code || (code >= 0xD800 && code <= 0xDFFF)) return Fail(std::string(what) + " is not valid UTF-8");
+    const std::string_view sequence(reinterpret_cast<const char*>(bytes_.data() + pos_ - 1), extra + 1);
+    std::size_t at = 0;
+    char32_t code = 0;
+    if (!utf8::Decode(sequence, at, code)) return Fail(std::string(what) + " is not valid UTF-8");
     pos_ += extra;
     out = static_cast<char16_t>(code);
     return true;

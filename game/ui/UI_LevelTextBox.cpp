@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Utf8.h"
+#include "engine/text/Utf8.h"
 #include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UI_Level.h"

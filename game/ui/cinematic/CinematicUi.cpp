@@ -11,7 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Utf8.h"
+#include "engine/text/Utf8.h"
 #include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
 #include "game/core/InLanguage.h"

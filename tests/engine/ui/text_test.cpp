@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Utf8.h"
+#include "engine/text/Utf8.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace engine::ui_test {

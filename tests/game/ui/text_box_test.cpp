@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/data/EventHook.h"
-#include "engine/ui/Utf8.h"
+#include "engine/text/Utf8.h"
 #include "tests/game/ui/UiRoomTest.h"
 
 namespace game {

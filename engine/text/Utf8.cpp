@@ -1,27 +1,37 @@
-#include "engine/ui/Utf8.h"
+#include "engine/text/Utf8.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace engine::utf8 {
+
+int SequenceLength(unsigned char b) {
+  if (b < 0x80) return 1;
+  if ((b & 0xE0) == 0xC0) return 2;
+  if ((b & 0xF0) == 0xE0) return 3;
+  if ((b & 0xF8) == 0xF0) return 4;
+  return 0;
+}
 
 bool Decode(std::string_view s, size_t& i, char32_t& out) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char b0 = byte(i);
-  int extra = 0;
-  char32_t cp = 0;
-  char32_t min = 0;
   if (b0 < 0x80) {
     out = b0;
     ++i;
     return true;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    extra = 1, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3, cp = b0 & 0x07, min = 0x10000;
-  } else {
+  }
+  const int length = SequenceLength(b0);
+  // The payload bits of the lead byte, and the smallest code point that needs this many bytes.
+  static constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (length == 0) {
     ++i;
     return false;
   }
+  const int extra = length - 1;
+  char32_t cp = b0 & kLeadBits[length];
+  const char32_t min = kMin[length];
   if (i + static_cast<size_t>(extra) >= s.size()) {
     ++i;
     return false;
@@ -40,6 +50,24 @@ bool Decode(std::string_view s, size_t& i, char32_t& out) {
   }
   i += static_cast<size_t>(extra) + 1;
   out = cp;
+  return true;
+}
+
+bool IsValid(std::string_view s) {
+  size_t i = 0;
+  const size_t n = s.size();
+  // Saved names and most texts are plain ASCII: eight bytes at a time while no byte has its top bit set.
+  while (i < n) {
+    while (n - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    char32_t cp;
+    if (!Decode(s, i, cp)) return false;
+  }
   return true;
 }
 
