@@ -13,6 +13,7 @@ PORCELAIN_COMPONENT(Door) {
   t.Field("index_event_key_needed", &Door::index_event_key_needed).Index("flag");
   t.Field("index_event_door", &Door::index_event_door).Index("flag");
   t.Field("trigger", &Door::trigger);
+  t.Field("onLocked", &Door::onLocked, "runs when she walks into the door without its key");
 }
 
 void Door::Awake() {
@@ -23,7 +24,10 @@ void Door::Awake() {
 void Door::OnCollisionEnter2D(const engine::Collision2D& collision) {
   if (!collision.gameObject() || !collision.gameObject()->CompareTag("Player")) return;
   GameManager& gm = GM();
-  if (!gm.Flag(index_event_key_needed)) return;
+  if (!gm.Flag(index_event_key_needed)) {
+    onLocked.Invoke();
+    return;
+  }
   PlaySfx(Sfx::door);
   gm.SetFlag(index_event_door, true);
   if (engine::GameObject* t = trigger.get()) t->SetActive(false);

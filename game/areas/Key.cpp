@@ -12,6 +12,7 @@ namespace game {
 PORCELAIN_COMPONENT(Key) {
   t.Field("index_event", &Key::index_event).Index("flag");
   t.Field("index_from_pool", &Key::index_from_pool).Index("pool");
+  t.Field("onTaken", &Key::onTaken, "runs once the key is taken: what she says about it");
 }
 
 void Key::Awake() {
@@ -26,6 +27,8 @@ void Key::OnTriggerEnter2D(engine::Collider2D* other) {
   gm.SaveData();
   const engine::Vector3 p = transform().position();
   if (AreaData* area = gm.current_area_data.get()) area->SpawnFromPool(index_from_pool, p.xy());
+  // Before the key goes: its hook's targets may be the key's own children.
+  onTaken.Invoke();
   gameObject()->SetActive(false);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/areas/AreaData.h"
 #include "game/areas/ChangeScene.h"
@@ -15,7 +16,10 @@
 #include "game/areas/Key.h"
 #include "game/audio/Audio_manager.h"
 #include "engine/render/ParticleSystem2D.h"
+#include "engine/ui/Text.h"
 #include "game/player/Player.h"
+#include "game/ui/KeyRing.h"
+#include "game/ui/UI_Level.h"
 #include "tests/game/GameTestBase.h"
 #include "tests/support/AllocationWatch.h"
 
@@ -274,6 +278,101 @@ TEST_F(AreasTest, TakenKeyStaysTakenAfterDeathAndRestart) {
   GM().RestartLevel();
   StepFrames(1);
   EXPECT_EQ(engine::World::Get().Find("Key"), nullptr);
+}
+
+// Walking into the locked door: the handle rattles and she says it is locked, in the game's language,
+// without being held still; nothing opens and nothing is saved. Walking into it again while the line still
+// shows rattles it again and leaves the line as it is; once the line has gone, a bump says it again.
+TEST_F(AreasTest, ALockedDoorAnswersEachBumpWithARattleAndALine) {
+  Enter(InstanceDirPlayerPos::up);  // (0, 3), just below the door
+  UI_Level* ui = GM().ui_level_current.get();
+  ASSERT_NE(ui, nullptr);
+  engine::AudioSource* rattle = engine::World::Get().Find("LockedRemark")->GetComponent<engine::AudioSource>();
+  ASSERT_NE(rattle, nullptr);
+  const auto saved_before = std::filesystem::last_write_time(SaveSystem::Path());
+  EXPECT_FALSE(ui->t_box->activeSelf());
+
+  Walk(0, 1, 0.5);
+  EXPECT_TRUE(rattle->isPlaying()) << "the bump made no sound";
+  EXPECT_TRUE(ui->t_box->activeSelf()) << "the bump said nothing";
+  EXPECT_FALSE(GM().paused) << "the line holds her still";
+  ASSERT_TRUE(engine::Harness::StepUntil([ui] { return !ui->is_writing; }, 3.0));
+  EXPECT_EQ(ui->tmp_gui->text, "Chiusa. La serratura aspetta la sua chiave.");
+  EXPECT_FALSE(GM().Flag(ProgressFlag::clock_door_open));
+  EXPECT_FALSE(Audio()->IsPlaying(Sfx::door));
+  EXPECT_EQ(std::filesystem::last_write_time(SaveSystem::Path()), saved_before);
+
+  rattle->Stop();
+  Walk(0, -1, 0.2);
+  Walk(0, 1, 0.3);
+  EXPECT_TRUE(rattle->isPlaying()) << "a second bump made no sound";
+  EXPECT_EQ(ui->tmp_gui->text, "Chiusa. La serratura aspetta la sua chiave.") << "the line was typed again";
+  EXPECT_FALSE(ui->is_writing);
+
+  ASSERT_TRUE(engine::Harness::StepUntil([ui] { return !ui->t_box->activeSelf(); }, 3.0)) << "the line never closed";
+  Walk(0, -1, 0.2);
+  Walk(0, 1, 0.3);
+  EXPECT_TRUE(ui->t_box->activeSelf()) << "a bump after the line had gone said nothing";
+
+  // With the key the door opens, and says nothing of locks.
+  ASSERT_TRUE(engine::Harness::StepUntil([ui] { return !ui->t_box->activeSelf(); }, 4.0));
+  rattle->Stop();
+  GM().SetFlag(ProgressFlag::clock_key_taken, true);
+  Walk(0, -1, 0.2);
+  Walk(0, 1, 0.5);
+  EXPECT_TRUE(GM().Flag(ProgressFlag::clock_door_open));
+  EXPECT_FALSE(rattle->isPlaying());
+  EXPECT_FALSE(ui->t_box->activeSelf());
+}
+
+// Taking a key: the item sound and her line about it, typed without holding her; the key is no held item,
+// and the inventory shows it by its title from then until its door opens.
+TEST_F(AreasTest, ATakenKeySaysItsLineAndShowsInTheInventoryUntilItsDoorOpens) {
+  Enter(InstanceDirPlayerPos::neutral);
+  UI_Level* ui = GM().ui_level_current.get();
+  ASSERT_NE(ui, nullptr);
+  engine::Transform* keys = ui->inventario->transform().Find("Keys");
+  ASSERT_NE(keys, nullptr);
+  KeyRing* ring = keys->gameObject()->GetComponent<KeyRing>();
+  ASSERT_NE(ring, nullptr);
+  const auto icons_shown = [ring] {
+    int n = 0;
+    for (const auto& icon : ring->icons) n += icon->activeSelf() ? 1 : 0;
+    return n;
+  };
+  const auto open_inventory = [&] {
+    ui->ActivateInventario();
+    EXPECT_TRUE(ui->inventario->activeSelf());
+  };
+  const auto close_inventory = [&] {
+    ui->ActivateInventario();
+    EXPECT_FALSE(ui->inventario->activeSelf());
+  };
+
+  open_inventory();
+  EXPECT_EQ(icons_shown(), 0) << "a key shows before it is taken";
+  close_inventory();
+
+  Girl()->GetComponent<engine::Rigidbody2D>()->SetPosition({0, -2});
+  StepFrames(2);
+  ASSERT_TRUE(GM().Flag(ProgressFlag::clock_key_taken));
+  EXPECT_TRUE(Audio()->IsPlaying(Sfx::item));
+  EXPECT_TRUE(ui->t_box->activeSelf()) << "taking the key said nothing";
+  EXPECT_FALSE(GM().paused);
+  ASSERT_TRUE(engine::Harness::StepUntil([ui] { return !ui->is_writing; }, 3.0));
+  EXPECT_EQ(ui->tmp_gui->text, "Una chiave. Pesa più di quanto sembri, e so quale porta la aspetta.");
+  EXPECT_TRUE(GM().player_items.empty()) << "a key is not a held item";
+  ASSERT_TRUE(engine::Harness::StepUntil([ui] { return !ui->t_box->activeSelf(); }, 3.0)) << "the line never closed";
+
+  open_inventory();
+  EXPECT_EQ(icons_shown(), 1) << "the inventory does not show the key she carries";
+  EXPECT_EQ(ring->Carried(), 1);
+  close_inventory();
+
+  GM().SetFlag(ProgressFlag::clock_door_open, true);
+  open_inventory();
+  EXPECT_EQ(icons_shown(), 0) << "the key of an opened door still shows";
+  close_inventory();
 }
 
 }  // namespace

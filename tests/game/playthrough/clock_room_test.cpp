@@ -122,6 +122,16 @@ TEST_F(Playthrough, TheClockRoomsHandsSetToTheStatuesSumsGiveTheKeyAndTheNorthDo
   EXPECT_TRUE(SavedFlag(ProgressFlag::clock_key_taken));
   EXPECT_TRUE(SavedFlag(ProgressFlag::clock_solved));
   EXPECT_FALSE(SavedFlag(ProgressFlag::clock_door_open));
+  // She says what it is like as she takes it, and the inventory shows it by its title.
+  ASSERT_TRUE(WaitForText("Una chiave d'ottone, ancora tiepida, come se qualcuno l'avesse appena lasciata andare."));
+  ASSERT_TRUE(Harness::StepUntil([ui] { return !ui->t_box->activeSelf(); }, 3.0)) << "the key's line stays";
+  Press("YButton");
+  ASSERT_TRUE(ui->inventario->activeSelf()) << "the inventory did not open";
+  engine::GameObject* key_icon = Obj("LevelUI/Inventory/Keys/Key0");
+  ASSERT_NE(key_icon, nullptr);
+  EXPECT_TRUE(key_icon->activeSelf()) << "the inventory does not show the key";
+  Press("YButton");
+  ASSERT_FALSE(ui->inventario->activeSelf());
 
   // The north door opens at her touch now that the key is found, and saves; the passage behind it leads
   // to the Corridor of Masks and records that she went through.
