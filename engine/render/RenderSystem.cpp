@@ -155,8 +155,11 @@ bool RenderSystem::EnsureTargets(int w, int h, int world_divisor) {
   const int ww = (w + world_divisor - 1) / world_divisor, wh = (h + world_divisor - 1) / world_divisor;
   const bool scaled = world_divisor > 1;
   const int lw = (ww + light_divisor_ - 1) / light_divisor_, lh = (wh + light_divisor_ - 1) / light_divisor_;
+  // The software renderer stretches the world straight into the output and draws the interface there:
+  // a separate picture would cost one more full-screen copy a frame.
+  const bool own_picture = scaled && !software_;
   if (frame_ && w == picture_w_ && h == picture_h_ && ww == frame_w_ && wh == frame_h_ &&
-      scaled == (picture_ != nullptr)) {
+      own_picture == (picture_ != nullptr)) {
     if (!light_) light_ = MakeTarget(lw, lh);
     return light_ != nullptr;
   }
@@ -166,10 +169,10 @@ bool RenderSystem::EnsureTargets(int w, int h, int world_divisor) {
   frame_w_ = ww;
   frame_h_ = wh;
   frame_ = MakeTarget(ww, wh);
-  if (scaled) picture_ = MakeTarget(w, h);
+  if (own_picture) picture_ = MakeTarget(w, h);
   light_ = MakeTarget(lw, lh);
   rendered_ = false;
-  return frame_ && light_ && (!scaled || picture_);
+  return frame_ && light_ && (!own_picture || picture_);
 }
 
 int RenderSystem::AddOverlayPass(OverlayPass pass, int order) {
@@ -222,15 +225,27 @@ void RenderSystem::RenderFrame() {
     if (const Material* m = cam->imageEffect()) ApplyImageEffect(*m);
   }
 
-  if (picture_) {
-    SDL_SetRenderTarget(renderer_, picture_);
+  const SDL_Rect dst{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), picture_w_, picture_h_};
+  direct_ = world_divisor_ > 1 && !picture_;
+  if (direct_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (dst.x != 0 || dst.y != 0 || dst.w != ow || dst.h != oh) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     // A nearest stretch: the software renderer's linear one costs as much again as the whole world at this
     // size, and under the darkness the doubled pixels hardly show.
+    SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
+    SDL_RenderSetViewport(renderer_, &dst);
+  } else if (picture_) {
+    SDL_SetRenderTarget(renderer_, picture_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
   }
-  SDL_Texture* const picture = Picture();
+  SDL_Texture* const picture = direct_ ? nullptr : Picture();
   context_->Begin(picture_w_, picture_h_, cam);
   for (Pass& p : passes_) {
     try {
@@ -241,16 +256,21 @@ void RenderSystem::RenderFrame() {
       Log::Error("interface pass failed");
     }
     SDL_SetRenderTarget(renderer_, picture);
+    // Setting the target resets the viewport: the interface of the next pass goes on the picture's place.
+    if (direct_) SDL_RenderSetViewport(renderer_, &dst);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect dst{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), picture_w_, picture_h_};
-  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, picture, nullptr, &dst);
+  if (direct_) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+  } else {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, picture, nullptr, &dst);
+  }
 
   textures_->EndFrame();
   rendered_ = true;
@@ -677,8 +697,10 @@ SDL_Surface* RenderSystem::CaptureFrame() {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture_w_, picture_h_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, Picture());
-  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
+  // Drawn straight into the output, the picture is the output's letterboxed part.
+  const SDL_Rect part{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), picture_w_, picture_h_};
+  SDL_SetRenderTarget(renderer_, direct_ ? nullptr : Picture());
+  const int rc = SDL_RenderReadPixels(renderer_, direct_ ? &part : nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch);
   SDL_SetRenderTarget(renderer_, previous);
   if (rc != 0) {
     SDL_FreeSurface(s);

@@ -151,13 +151,15 @@ class RenderSystem : public WorldSystem {
   bool target_error_logged_ = false;
   bool rendered_ = false;
 
-  // The whole 16:9 picture when the world is drawn smaller than it (the interface goes on it); otherwise
-  // the world's frame is the picture.
+  // The whole 16:9 picture when the world is drawn smaller than it on an accelerated renderer (the
+  // interface goes on it); otherwise the world's frame is the picture, or, on the software renderer with a
+  // smaller world, the output itself.
   int picture_w_ = 0, picture_h_ = 0;
   SDL_Texture* picture_ = nullptr;
   SDL_Texture* Picture() const { return picture_ ? picture_ : frame_; }
   int world_setting_ = 0;
   int world_divisor_ = 1;
+  bool direct_ = false;  ///< the last frame's world was stretched straight into the output, its interface drawn there
 
   // Pictures the size of the world's frame: the frame itself, a second one for effects that move pixels,
   // the light map, the two mask images and the scratch picture of masked sprites.
