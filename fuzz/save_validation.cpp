@@ -1,7 +1,7 @@
 // modules: game_core_save
 // Arbitrary bytes as a saved game. Decoding must never crash; a record that passes the checks against
-// the lists must apply to them without a single index out of range, and must encode and decode back to
-// the same file.
+// the lists must apply to them without a single index out of range, name a room of the scene list, hold a
+// play time the clock can count on from, and must encode and decode back to the same file.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +14,29 @@
 
 namespace {
 
-// The sizes the game's scene data gives its lists.
+// The sizes the game's scene data gives its lists, and its scene list.
 constexpr std::size_t kFlags = 60, kValues = 2, kItems = 12;
+constexpr std::array<std::int32_t, 6> kScenes = {0, 1, 2, 3, 4, 22};
+
+bool IsScene(std::int32_t index) {
+  for (std::int32_t s : kScenes)
+    if (s == index) return true;
+  return false;
+}
+
+// One hour of the play-time counter from the saved time: it must roll over and never pass the int limit.
+void CountAnHour(std::int32_t hour, std::int32_t min, std::int32_t seg) {
+  for (int tick = 0; tick < 3600; ++tick) {
+    if (seg < 0 || seg > 59 || min < 0 || min > 59 || hour < 0 || hour == INT32_MAX) std::abort();
+    if (++seg == 60) {
+      seg = 0;
+      if (++min == 60) {
+        min = 0;
+        ++hour;
+      }
+    }
+  }
+}
 
 // What applying a record does to the game manager's lists, with every index checked.
 void Apply(const game::GameData& d) {
@@ -28,8 +49,8 @@ void Apply(const game::GameData& d) {
   const float x = d.look_dir.at(0), y = d.look_dir.at(1);
   if (x != x || y != y) std::abort();
   for (std::int32_t n : d.item_index) held.push_back(catalogue.at(static_cast<std::size_t>(n)));
-  const std::int32_t hour = d.playTime.at(0), min = d.playTime.at(1), seg = d.playTime.at(2);
-  (void)hour, (void)min, (void)seg;
+  if (!IsScene(d.index_room)) std::abort();
+  CountAnHour(d.playTime.at(0), d.playTime.at(1), d.playTime.at(2));
 }
 
 }  // namespace
@@ -40,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoded.error.empty()) std::abort();
     return 0;
   }
-  if (game::FindSaveProblem(*decoded.data, game::SaveLimits{kFlags, kValues, kItems})) return 0;
+  if (game::FindSaveProblem(*decoded.data, game::SaveLimits{kFlags, kValues, kItems, IsScene})) return 0;
   try {
     Apply(*decoded.data);
   } catch (...) {

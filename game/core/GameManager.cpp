@@ -177,6 +177,8 @@ engine::Routine GameManager::PlayTime() {
 }
 
 void GameManager::SaveData() {
+  // Until a new game is started, the save that cannot be continued stays exactly as it is.
+  if (!continue_refused_.empty()) return;
   std::vector<bool> flags(events.size());
   for (size_t i = 0; i < events.size(); ++i) flags[i] = events[i].completed;
   std::vector<std::int32_t> values(events_int.size());
@@ -195,7 +197,16 @@ void GameManager::LoadData() {
   limits.flag_count = events.size();
   limits.value_count = events_int.size();
   limits.item_count = all_items.size();
+  limits.is_scene = [](std::int32_t index) { return engine::SceneManager::IsInBuildList(index); };
   LoadResult r = SaveSystem::LoadData(limits);
+  if (r.status == LoadStatus::CannotContinue) {
+    // A save of another version of the game is worth more to that version than a new game is here: it
+    // stays as it is, the new game lives in memory until the player starts one, and Continue says why.
+    continue_refused_ = r.reason;
+    ResetState();
+    ApplyNewGameOptions();
+    return;
+  }
   if (r.status != LoadStatus::Loaded || !r.data) {
     // An unusable file is kept aside by the save that the reset makes, never written over.
     ResetData();
@@ -215,6 +226,14 @@ void GameManager::LoadData() {
 }
 
 void GameManager::ResetData() {
+  // The player chose to start over: a save that could not be continued is kept aside by this save.
+  continue_refused_.clear();
+  ResetState();
+  SaveData();
+  ApplyNewGameOptions();
+}
+
+void GameManager::ResetState() {
   for (auto& e : events) e.completed = false;
   for (auto& v : events_int) v.value = 0;
   hour = min = seg = 0;
@@ -222,7 +241,9 @@ void GameManager::ResetData() {
   player_dir_look = {0, 0};
   instance_pos = InstanceDirPlayerPos::neutral;
   player_items.clear();
-  SaveData();
+}
+
+void GameManager::ApplyNewGameOptions() {
   postproccesing_active = false;
   if (plataforma == platform::windows || plataforma == platform::mac) {
     postproccesing_active = true;

@@ -82,6 +82,12 @@ class GameManager : public engine::Component {
   void LoadData();
   void ResetData();
 
+  /// Why the saved game found at start-up cannot be continued (its room is not in the scene list, its
+  /// play time cannot be counted, its lists do not fit), or "" when there is nothing against it. While it
+  /// is set the game holds a new game in memory and saves nothing, so the file stays as it is; ResetData
+  /// (a new game) clears it, and its save keeps the old file aside.
+  const std::string& ContinueRefused() const { return continue_refused_; }
+
   /// Progress flag i (throws std::out_of_range for a bad index, which aborts only the calling operation).
   /// Code names its flags (ProgressFlag::clock_solved); a number comes from scene data.
   bool Flag(int i) const { return events.at(static_cast<size_t>(i)).completed; }
@@ -99,7 +105,12 @@ class GameManager : public engine::Component {
   static std::optional<platform> PlatformOverride() { return platform_override_; }
 
  private:
+  /// ResetData's steps without the save: the state of a new game, then its option defaults.
+  void ResetState();
+  void ApplyNewGameOptions();
+
   engine::RoutineHandle playtime_;
+  std::string continue_refused_;
   static inline std::optional<platform> platform_override_;
 };
 

@@ -69,6 +69,43 @@ TEST_F(SaveFolderTest, FifosNamedLikeTheSaveAndTheLogNeverHangTheStart) {
   EXPECT_NE(ReadText(pref + "/porcelain.log").find("data.vyk is not a regular file"), std::string::npos);
 }
 
+// A folder the player cannot write (a read-only disk, a locked-down account). Root writes whatever the
+// permissions say, so a test run as root runs the game as nobody.
+TEST_F(SaveFolderTest, AReadOnlyFolderStartsTheGameFromItsSaveAndSaysOnceThatNothingIsSaved) {
+  std::vector<std::string> as_player;
+  if (::geteuid() == 0) {
+    if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to run the game as another user";
+    as_player = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  struct Case {
+    const char* label;
+    bool with_save;
+  };
+  for (const Case c : {Case{"a saved game in it", true}, Case{"an empty folder", false}}) {
+    SCOPED_TRACE(c.label);
+    fs::permissions(pref, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(pref);
+    fs::create_directories(pref);
+    if (c.with_save) fs::copy_file(PORCELAIN_SOURCE_DIR "/tests/fixtures/reference/saves/d_short_lists.vyk", pref + "/data.vyk");
+    fs::permissions(pref, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const std::string before = c.with_save ? ReadText(pref + "/data.vyk") : "";
+    fs::permissions(root, fs::perms::all);  // the output file, written by the player's account
+    const screens::RunResult r = Run({"--headless", "--frames", "100"}, as_player);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(Count(r.output, "the game's folder " + pref + " cannot be written: the game plays without saving"), 1u)
+        << r.output;
+    EXPECT_EQ(Count(r.output, "error:"), 0u) << r.output;
+    if (c.with_save) {
+      EXPECT_NE(r.output.find(pref + "/data.vyk\n"), std::string::npos) << "the save is read: " << r.output;
+      EXPECT_EQ(ReadText(pref + "/data.vyk"), before);
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(pref)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, c.with_save ? std::vector<std::string>{"data.vyk"} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(SaveFolderTest, ASecondCopySaysTheGameIsAlreadyRunningAndTouchesNothing) {
   std::ofstream(pref + "/porcelain.log") << "the running copy's log\n";
   std::ofstream(pref + "/data.vyk") << "the running copy's save";

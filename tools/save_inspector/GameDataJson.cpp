@@ -1,8 +1,11 @@
 #include "tools/save_inspector/GameDataJson.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace save_inspector {
 namespace {
@@ -26,7 +29,45 @@ bool ToInt32(const nlohmann::json& v, std::int32_t& out) {
   return false;
 }
 
+constexpr std::uint32_t kPlainNaN = 0x7FC00000;  // the quiet NaN of C++ and most tools
+constexpr const char* kBitsPrefix = "NaN:0x";
+
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// JSON has no NaN or infinity; a float that is one is written as a string, so every float a save can hold
+// comes back bit for bit: "Infinity", "-Infinity", "NaN", or "NaN:0x7fc00001" for any other NaN.
+nlohmann::ordered_json FloatToJson(float f) {
+  if (std::isfinite(f)) return static_cast<double>(f);
+  if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+  if (Bits(f) == kPlainNaN) return "NaN";
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%08x", kBitsPrefix, static_cast<unsigned>(Bits(f)));
+  return text;
+}
+
 bool ToFloat(const nlohmann::json& v, float& out) {
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s == "Infinity" || s == "-Infinity") {
+      out = s[0] == '-' ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+      return true;
+    }
+    if (s == "NaN") {
+      out = std::bit_cast<float>(kPlainNaN);
+      return true;
+    }
+    const std::size_t prefix = std::char_traits<char>::length(kBitsPrefix);
+    if (s.size() != prefix + 8 || s.compare(0, prefix, kBitsPrefix) != 0) return false;
+    std::uint32_t bits = 0;
+    for (std::size_t i = prefix; i < s.size(); ++i) {
+      const char c = s[i];
+      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (digit < 0) return false;
+      bits = bits << 4 | static_cast<std::uint32_t>(digit);
+    }
+    out = std::bit_cast<float>(bits);
+    return std::isnan(out);  // the bits of a number are written as the number
+  }
   if (!v.is_number()) return false;
   const auto d = v.get<double>();
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
@@ -78,7 +119,7 @@ nlohmann::ordered_json ToJson(const game::GameData& data) {
   out["index_room"] = data.index_room;
   out["pos"] = data.pos;
   out["look_dir"] = nlohmann::ordered_json::array();
-  for (float f : data.look_dir) out["look_dir"].push_back(static_cast<double>(f));
+  for (float f : data.look_dir) out["look_dir"].push_back(FloatToJson(f));
   out["events_value"] = data.events_value;
   out["item_index"] = data.item_index;
   out["playTime"] = data.playTime;
@@ -114,7 +155,9 @@ std::optional<game::GameData> FromJson(const nlohmann::json& object, std::string
   };
   const bool ok = r.Array<bool>("events_done", data.events_done, "booleans", as_bool) &&
                   r.Int("index_room", data.index_room) && r.Int("pos", data.pos) &&
-                  r.Array<float>("look_dir", data.look_dir, "32-bit floats", ToFloat) &&
+                  r.Array<float>("look_dir", data.look_dir,
+                                 "32-bit floats (numbers, or \"NaN\", \"Infinity\", \"-Infinity\", \"NaN:0x7fc00001\")",
+                                 ToFloat) &&
                   r.Array<std::int32_t>("events_value", data.events_value, "32-bit integers", ToInt32) &&
                   r.Array<std::int32_t>("item_index", data.item_index, "32-bit integers", ToInt32) &&
                   r.Array<std::int32_t>("playTime", data.playTime, "32-bit integers", ToInt32) &&

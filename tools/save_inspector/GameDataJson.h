@@ -9,7 +9,9 @@
 
 namespace save_inspector {
 
-/// The object: events_done as booleans, look_dir as numbers, the rest integers and a boolean.
+/// The object: events_done as booleans, look_dir as numbers (a float that is not a number or infinite as a
+/// string: "NaN", "Infinity", "-Infinity", or "NaN:0xXXXXXXXX" with the bits of any other NaN), the rest
+/// integers and a boolean. FromJson reads back exactly what it gives, bit for bit.
 nlohmann::ordered_json ToJson(const game::GameData& data);
 
 /// The record the object describes, or nothing with the reason in error. Every key must be present with

@@ -3,7 +3,9 @@
 //   porcelain-save dump FILE    the saved game in FILE, as one JSON object, on standard output
 //   porcelain-save write FILE   reads that object on standard input and writes FILE the way the game does
 //
-// Both exit 1 with one message on standard error, and write nothing, when the input is not usable.
+// Both exit 1 with one message on standard error, and write nothing, when the input is not usable. What dump
+// prints, write gives back as the same record, one the game would not load included (both say so in a note
+// on standard error).
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -63,12 +65,14 @@ int Write(const std::string& path) {
   std::string error;
   const std::optional<game::GameData> data = save_inspector::FromJson(object, error);
   if (!data) return Fail(error);
-  if (const auto problem = game::FindSaveProblem(*data, game::SaveLimits{})) {
-    return Fail("the game could not load this saved game: " + *problem);
-  }
   const game::EncodedGameData encoded = game::EncodeGameData(*data);
   if (!encoded.error.empty()) return Fail(encoded.error);
   if (!engine::WriteFileAtomically(path, encoded.bytes, true, error)) return Fail(error);
+  // Written all the same: whatever dump prints, write gives back (a save placed to test the game's
+  // refusal is one of the uses).
+  if (const auto problem = game::FindSaveProblem(*data, game::SaveLimits{})) {
+    std::fprintf(stderr, "porcelain-save: note: the game would not load this file: %s\n", problem->c_str());
+  }
   return 0;
 }
 

@@ -31,6 +31,18 @@ std::optional<std::string> FindSaveProblem(const GameData& data, const SaveLimit
   // A facing that is not a number reaches the animation parameters and the facing quantisation.
   if (!std::isfinite(data.look_dir[0]) || !std::isfinite(data.look_dir[1])) return "look_dir is not a finite direction";
   if (data.playTime.size() < 3) return "playTime needs 3 entries but has " + Count(data.playTime.size());
+  // A second of 60 or more would never roll over (the counter rolls over at exactly 60), and an hour
+  // near the integer limit would overflow.
+  const std::int32_t hour = data.playTime[0], min = data.playTime[1], seg = data.playTime[2];
+  if (hour < 0 || hour > kMaxPlayHours || min < 0 || min > 59 || seg < 0 || seg > 59) {
+    return "the play time " + std::to_string(hour) + " h " + std::to_string(min) + " m " + std::to_string(seg) +
+           " s is not a time the clock can show (0 to " + std::to_string(kMaxPlayHours) +
+           " hours, 0 to 59 minutes and seconds)";
+  }
+  if (limits.is_scene && !limits.is_scene(data.index_room)) {
+    return "its room, build index " + std::to_string(data.index_room) +
+           ", is not in this game's scene list (the save may come from another version of the game)";
+  }
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/data/Reflect.h"
 #include "engine/platform/QuitRequest.h"
 #include "engine/ui/InputField.h"
@@ -12,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/ui/menu/DeveloperJump.h"
 #include "game/ui/menu/MenuLinks.h"
+#include "game/ui/menu/SaveNotice.h"
 
 namespace game {
 
@@ -62,6 +64,11 @@ void UI_SelectLanguage::ChangeScene2() {
       return;
     }
     gm.last_scene = *index;
+  } else if (!gm.ContinueRefused().empty()) {
+    // The state in memory is a new game the player did not ask for: staying here, and saying why.
+    engine::Log::Info("Continue: the saved game cannot be continued (" + gm.ContinueRefused() + ")");
+    if (SaveNotice* notice = engine::World::Get().FindObjectOfType<SaveNotice>()) notice->ShowContinueRefused();
+    return;
   }
   gm.ChangeScene(gm.last_scene);
 }

@@ -28,7 +28,9 @@ class UI_SelectLanguage : public engine::Component {
   void StartPlayTime();
   /// Continue: loads build index last_scene. In developer mode the number in entry_hack replaces
   /// last_scene first; a text that is not a whole number, or a number that is not in the scene list,
-  /// is one line in the log and no scene change, with last_scene kept.
+  /// is one line in the log and no scene change, with last_scene kept. Outside developer mode, a saved
+  /// game that cannot be continued (GameManager::ContinueRefused) keeps the menu, and its SaveNotice
+  /// says why.
   void ChangeScene2();
   /// Sets the language (0 Spanish, 1 English, 2 Italian) for every text chosen from now on; labels
   /// already shown keep theirs, so the menu reloads itself after this in its scene data.

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,6 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlatformServices.h"
 #include "game/core/SO_Item.h"
+#include "game/core/save/GameDataCodec.h"
 #include "game/core/save/SaveSystem.h"
 #include "tests/game/GameTestBase.h"
 
@@ -224,6 +227,77 @@ TEST_F(GameManagerTest, UnusableSaveIsKeptAsideAndANewGameStarts) {
   EXPECT_EQ(gm->last_scene, 2);
   EXPECT_TRUE(std::filesystem::exists(SaveSystem::Path() + ".unreadable-1"));
   EXPECT_EQ(SaveSystem::LoadData().status, LoadStatus::Loaded);
+}
+
+// A save this game cannot go on with (from a later version, or with a clock that cannot count): a new game
+// in memory, the file exactly as it was until the player starts a new game, which keeps it aside.
+TEST_F(GameManagerTest, ASaveThatCannotBeContinuedStaysAsItIsUntilANewGame) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* label;
+    std::int32_t room;
+    std::vector<std::int32_t> play_time;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a room of a later version", 57, {1, 2, 3}, "its room, build index 57, is not in this game's scene list"},
+      {"sixty seconds", 4, {1, 2, 60}, "the play time 1 h 2 m 60 s"},
+      {"an hour at the integer limit", 4, {kMax, 59, 59}, "the play time 2147483647 h 59 m 59 s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::filesystem::remove_all(SaveSystem::Folder());
+    std::filesystem::create_directories(SaveSystem::Folder());
+    GameData saved({true, true}, c.room, 1, {0, 1}, {3}, {}, c.play_time, true);
+    const std::vector<std::uint8_t> bytes = EncodeGameData(saved).bytes;
+    {
+      std::ofstream f(SaveSystem::Path(), std::ios::binary);
+      f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const auto on_disk = [] {
+      std::ifstream in(SaveSystem::Path(), std::ios::binary);
+      return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    GameManager* gm = MakeManagerOnly();
+    EXPECT_NE(gm->ContinueRefused().find(c.reason), std::string::npos) << gm->ContinueRefused();
+    EXPECT_EQ(gm->last_scene, 2) << "a new game in memory";
+    EXPECT_EQ(gm->hour, 0);
+    EXPECT_FALSE(gm->Flag(0));
+    gm->SaveData();  // as a room entry or an option switch would
+    EXPECT_EQ(on_disk(), bytes) << "the file is kept as it is";
+    EXPECT_FALSE(std::filesystem::exists(SaveSystem::Path() + ".unreadable-1"));
+
+    gm->ResetData();  // the menu's New game
+    EXPECT_EQ(gm->ContinueRefused(), "");
+    std::ifstream kept(SaveSystem::Path() + ".unreadable-1", std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), bytes);
+    const LoadResult fresh = SaveSystem::LoadData();
+    ASSERT_EQ(fresh.status, LoadStatus::Loaded);
+    EXPECT_EQ(fresh.data->index_room, 2);
+  }
+}
+
+// A folder that cannot be written (a read-only disk, a locked-down account): the game starts from what is
+// there and plays without saving, without a word per save.
+TEST_F(GameManagerTest, AReadOnlyFolderLoadsWhatIsThereAndPlaysWithoutSaving) {
+  CopySharedFixture("d_short_lists.vyk");
+  const std::string path = SaveSystem::Path();
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  SaveSystem::SetFolder(SaveSystem::Folder(), /*writable=*/false);
+  engine::Log::SetCapture(50);
+  engine::Log::ClearCaptured();
+  GameManager* gm = MakeManagerOnly();
+  EXPECT_EQ(gm->last_scene, 4) << "the saved game is loaded";
+  EXPECT_EQ(gm->ContinueRefused(), "");
+  gm->SetFlag(0, true);
+  gm->SaveData();
+  gm->ResetData();
+  std::ifstream after(path, std::ios::binary);
+  EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()), before);
+  EXPECT_EQ(engine::Log::Captured().find("error:"), std::string::npos) << engine::Log::Captured();
+  EXPECT_EQ(SaveSystem::Block(), SaveBlock::ReadOnlyFolder);
+  engine::Log::SetCapture(0);
 }
 
 TEST_F(GameManagerTest, SecondManagerDestroysItselfAndLeavesTheFirstRegistered) {

@@ -6,6 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+#include "game/core/save/GameDataCodec.h"
 #include "tests/game/core/save/SaveTestSupport.h"
 
 using namespace save_test;
@@ -105,9 +110,9 @@ TEST(SaveTool, BadInputExitsOneAndWritesNothing) {
       {"postprocess as a string", replaced("\"postprocess\": false", "\"postprocess\": \"no\"")},
       {"look_dir entry as text", replaced("1.0", "\"up\"")},
       {"look_dir past a float", replaced("1.0", "1e39")},
-      {"look_dir of one entry", replaced("0.0,\n  1.0", "1.0")},
-      {"playTime of two entries", replaced("12,\n  7", "12")},
-      {"negative item", replaced("2,\n  5", "-2,\n  5")},
+      {"look_dir as a number no double holds", replaced("1.0", "1e999")},
+      {"look_dir as a word that is no float", replaced("1.0", "\"nan\"")},
+      {"look_dir as the bits of a number", replaced("1.0", "\"NaN:0x3f800000\"")},
   };
   const std::string existing = scratch.File("existing.vyk");
   WriteBytes(existing, ReadBytes(SharedSave("a_fresh_new_game.vyk")));
@@ -142,3 +147,48 @@ TEST(SaveTool, DumpOfAnythingButASaveExitsOne) {
     EXPECT_NE(run.err.find("usage: porcelain-save"), std::string::npos);
   }
 }
+
+// Every value the file can hold comes back from dump through write as it was, bit for bit: NaN of any bits
+// and the infinities (which JSON has no numbers for), the sign of zero, the smallest and largest floats,
+// both ends of every integer, records the game itself would refuse (with a note, as dump gives).
+TEST(SaveTool, EveryRecordTheFormatHoldsComesBackFromDumpThroughWrite) {
+  TempFolder scratch;
+  const auto f = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
+  const float inf = std::numeric_limits<float>::infinity();
+  constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* label;
+    game::GameData data;
+    bool game_refuses;
+  };
+  const std::vector<Case> cases = {
+      {"a NaN facing", game::GameData({true}, 2, 0, {std::numeric_limits<float>::quiet_NaN(), 0}, {}, {}, {0, 0, 0}, true),
+       true},
+      {"NaNs of other bits", game::GameData({}, 2, 0, {f(0xFFC00000), f(0x7F800001), f(0xFFFFFFFF)}, {}, {}, {0, 0, 0}, false),
+       true},
+      {"both infinities", game::GameData({}, 2, 0, {inf, -inf}, {}, {}, {0, 0, 0}, false), true},
+      {"zeros of both signs, the smallest and largest floats",
+       game::GameData({}, 2, 0, {-0.0f, 0.0f, f(0x00000001), -f(0x00000001), std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::lowest(), std::numeric_limits<float>::min(), 0.1f},
+                      {}, {}, {0, 0, 0}, false),
+       false},
+      {"both ends of every integer", game::GameData({false, true}, lo, hi, {0, 1}, {lo, hi}, {lo, hi}, {hi, lo, 0}, true),
+       true},
+      {"nothing at all", game::GameData({}, 0, 0, {}, {}, {}, {}, false), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string original = scratch.File("original.vyk"), back = scratch.File("back.vyk");
+    WriteBytes(original, game::EncodeGameData(c.data).bytes);
+    const ToolRun dump = RunTool(scratch, {"dump", original});
+    ASSERT_EQ(dump.exit_code, 0) << dump.err;
+    EXPECT_EQ(dump.out.find("null"), std::string::npos) << dump.out;
+    const ToolRun write = RunTool(scratch, {"write", back}, dump.out);
+    ASSERT_EQ(write.exit_code, 0) << write.err;
+    EXPECT_EQ(ReadBytes(back), ReadBytes(original));
+    EXPECT_EQ(write.err.find("note: the game would not load this file") != std::string::npos, c.game_refuses)
+        << write.err;
+    EXPECT_EQ(write.err, dump.err) << "write notes what dump notes";
+  }
+}
+

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "game/core/save/GameData.h"
 #include "game/core/save/SaveValidation.h"
@@ -65,4 +66,37 @@ TEST(SaveValidation, UnsetLimitsCheckOnlyTheRecordItself) {
   EXPECT_EQ(game::FindSaveProblem(big, game::SaveLimits{}), std::nullopt);
   big.item_index = {-3};
   EXPECT_EQ(game::FindSaveProblem(big, game::SaveLimits{}), "held item 0 has the number -3, which is not in the catalogue");
+}
+
+TEST(SaveValidation, RefusesARoomOutsideTheSceneListAndAPlayTimeTheClockCannotCount) {
+  game::SaveLimits limits = kLimits;
+  limits.is_scene = [](std::int32_t index) { return index >= 0 && index <= 4; };
+  auto with = [](std::int32_t room, std::vector<std::int32_t> time) {
+    game::GameData d = Good();
+    d.index_room = room;
+    d.playTime = std::move(time);
+    return d;
+  };
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const std::vector<std::pair<const char*, game::GameData>> fine = {
+      {"the last second of a minute and of an hour", with(4, {3, 59, 59})},
+      {"as many hours as the clock may show", with(2, {game::kMaxPlayHours, 0, 0})},
+  };
+  for (const auto& [label, data] : fine) EXPECT_EQ(game::FindSaveProblem(data, limits), std::nullopt) << label;
+  const std::vector<std::tuple<const char*, game::GameData, const char*>> refused = {
+      {"a room of a later version", with(57, {0, 0, 0}), "its room, build index 57, is not in this game's scene list"},
+      {"a negative room", with(-1, {0, 0, 0}), "build index -1, is not in this game's scene list"},
+      // The counter rolls over at exactly 60: from 60 on it would count for ever.
+      {"sixty seconds", with(4, {0, 0, 60}), "the play time 0 h 0 m 60 s"},
+      {"sixty minutes", with(4, {0, 60, 0}), "the play time 0 h 60 m 0 s"},
+      {"negative seconds", with(4, {0, 0, -1}), "the play time 0 h 0 m -1 s"},
+      {"an hour at the integer limit", with(4, {kMax, 59, 59}), "the play time 2147483647 h 59 m 59 s"},
+      {"one hour past the most the clock shows", with(4, {game::kMaxPlayHours + 1, 0, 0}), "is not a time the clock"},
+      {"negative hours", with(4, {-5, 0, 0}), "the play time -5 h"},
+  };
+  for (const auto& [label, data, reason] : refused) {
+    const std::optional<std::string> problem = game::FindSaveProblem(data, limits);
+    ASSERT_TRUE(problem.has_value()) << label;
+    EXPECT_NE(problem->find(reason), std::string::npos) << label << ": " << *problem;
+  }
 }
