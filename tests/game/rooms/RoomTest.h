@@ -31,9 +31,17 @@ class RoomTest : public GameTestBase {
     ASSERT_NE(audio, nullptr);
   }
 
+  /// The build index a fixture room is loaded at. Like every room of the game it stands in the scene list,
+  /// so the room its entry saves is one a fresh start from the save continues.
+  static constexpr int kFixtureRoomIndex = 99;
+
   /// Loads a fixture room (a file name under tests/fixtures/game/rooms/); its set-up runs at once.
   void LoadRoom(const std::string& file) {
-    ASSERT_TRUE(engine::Harness::LoadScene(std::string(PORCELAIN_FIXTURES_DIR) + "/game/rooms/" + file)) << file;
+    auto list = engine::World::Get().buildList();
+    std::erase_if(list, [](const engine::SceneEntry& e) { return e.build_index == kFixtureRoomIndex; });
+    list.push_back({kFixtureRoomIndex, std::string(PORCELAIN_FIXTURES_DIR) + "/game/rooms/" + file, file});
+    engine::World::Get().SetBuildList(list);
+    ASSERT_TRUE(engine::Harness::LoadBuildIndex(kFixtureRoomIndex)) << file;
   }
 
   static engine::GameObject* Find(const char* name) {

@@ -76,10 +76,7 @@ TEST_F(PickupRoom, TheBowIsTakenOnceKeptInTheSaveAndAbsentOnReturn) {
   EXPECT_EQ(engine::World::Get().Find("Bow"), nullptr) << "the taken bow is not in the room again";
   EXPECT_EQ(gm->player_items.size(), 1u);
 
-  // A fresh start of the game reads the bow back from the save. The fixture room has no build index, and a
-  // save whose room is not in the scene list is not continued: the save names the vestibule, the bow's room.
-  gm->last_scene = 2;
-  gm->SaveData();
+  // A fresh start of the game reads the bow back from the save.
   GameManager* fresh = MakeManagerOnly();
   ASSERT_NE(fresh, nullptr);
   EXPECT_TRUE(fresh->Flag(kFlagBow));
