@@ -18,7 +18,7 @@ struct SaveLimits {
   std::size_t flag_count = std::numeric_limits<std::size_t>::max();   ///< progress flags (`events`)
   std::size_t value_count = std::numeric_limits<std::size_t>::max();  ///< progress values (`events_int`)
   std::size_t item_count = std::numeric_limits<std::size_t>::max();   ///< catalogue entries (`all_items`)
-  std::function<bool(std::int32_t)> is_scene;  ///< whether a build index is in the scene list
+  std::function<bool(std::int32_t)> is_scene = {};  ///< whether a build index is in the scene list
 };
 
 /// The play time a save may hold: more hours than this is no one's play, and the counter must be able to

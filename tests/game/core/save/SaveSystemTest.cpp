@@ -211,7 +211,9 @@ TEST_F(SaveSystemTest, UnusableFilesAreReportedWithAReason) {
     EXPECT_NE(result.reason.find(c.reason), std::string::npos) << c.label << ": " << result.reason;
     const std::string says = c.status == kUnfit ? " cannot be continued: " : " cannot be used: ";
     EXPECT_EQ(CountStartingWith(LogLines(), "warning: the saved game " + SavePath() + says), 1u) << c.label;
-    if (file) EXPECT_EQ(ReadBytes(SavePath()), before) << c.label << ": reading leaves the file as it is";
+    if (file) {
+      EXPECT_EQ(ReadBytes(SavePath()), before) << c.label << ": reading leaves the file as it is";
+    }
   }
   // The same file fits a game with bigger lists.
   WriteBytes(SavePath(), fixture);
