@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonFile.h"
 #include "engine/net/Base64.h"
 #include "engine/net/MainLoopQueue.h"
 
@@ -61,8 +62,10 @@ void HttpGameServices::Request(const std::string& method, const std::string& pat
     a.status = reply.status;
     a.failure = reply.failure;
     if (reply.status != 0) {
-      a.body = json::parse(reply.body, nullptr, /*allow_exceptions=*/false);
-      if (!a.body.is_object()) {
+      // Read as every JSON of the game is: an answer nested past the limit is refused here, before the
+      // handlers copy parts of it.
+      std::vector<std::string> unread;
+      if (!engine::ParseJson(reply.body, path, a.body, unread) || !a.body.is_object()) {
         a.body = json();
         if (a.failure.empty()) a.failure = "the answer is not JSON";
       }

@@ -149,6 +149,9 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
     if (at != std::string::npos) Throw(file, "invalid JSON at " + what.substr(at + 3));
     throw RecipeError(file, "", "invalid JSON at line " + std::to_string(line) + ", column " +
                                     std::to_string(column) + ": " + what);
+  } catch (const nlohmann::json::exception& e) {
+    // Not a syntax error but as fatal to the recipe: a number no double holds (1e999) is out_of_range.
+    Throw(file, std::string("invalid JSON: ") + e.what());
   }
 }
 

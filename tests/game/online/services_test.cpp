@@ -368,7 +368,7 @@ TEST_F(ServicesTest, AFetchWhoseReplyComesAfterTheSceneChangedIsNotApplied) {
 /// A listener on a free loopback port that answers every request in one bad way.
 class BadServer {
  public:
-  enum class Mode { CloseAtOnce, Garbage, NotJson, WrongShape, Silent };
+  enum class Mode { CloseAtOnce, Garbage, NotJson, WrongShape, Deep, HugeNumber, Silent };
   explicit BadServer(Mode mode) : mode_(mode) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -402,6 +402,8 @@ class BadServer {
         case Mode::Garbage: out = "\x16\x03\x01 this is not HTTP\r\n\r\n"; break;
         case Mode::NotJson: out = "HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\n<html></html"; break;
         case Mode::WrongShape: out = "HTTP/1.1 200 OK\r\nContent-Length: 15\r\n\r\n{\"token\": 12345"; break;
+        case Mode::Deep: out = Reply("{\"token\": " + std::string(50000, '[') + std::string(50000, ']') + "}"); break;
+        case Mode::HugeNumber: out = Reply("{\"token\": 1e999}"); break;
         case Mode::Silent:
           // Holds the connection without a word until the client gives up.
           while (!stop_ && recv(c, buf, sizeof buf, 0) > 0) {
@@ -411,6 +413,9 @@ class BadServer {
       if (!out.empty()) (void)!send(c, out.data(), out.size(), MSG_NOSIGNAL);
       close(c);
     }
+  }
+  static std::string Reply(const std::string& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
   }
   Mode mode_;
   int fd_ = -1;
@@ -429,6 +434,8 @@ TEST_F(ServicesTest, AServerThatIsDownSilentOrAnsweringGarbageFailsTheSignInWith
                {"not HTTP", BadServer::Mode::Garbage},
                {"not JSON", BadServer::Mode::NotJson},
                {"broken JSON", BadServer::Mode::WrongShape},
+               {"JSON nested 50,000 deep", BadServer::Mode::Deep},
+               {"a number no double holds", BadServer::Mode::HugeNumber},
                {"silent", BadServer::Mode::Silent}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -22,6 +22,7 @@ const std::string kVoice = R"({"osc": "sine", "env": {"a": 0.01, "d": 0.1, "s": 
 TEST(RecipeErrors, NameTheFileThePathAndTheExpectation) {
   const BadRecipe cases[] = {
       {"syntax", "{\"seconds\": 1,\n  \"layers\": [,]}", "", "invalid JSON at line 2, column"},
+      {"a number no double holds", R"({"seconds": 1e999, "layers": []})", "", "number overflow parsing '1e999'"},
       {"misspelt field", R"({"seconds": 1, "layer": []})", "/layer", "unknown field \"layer\""},
       {"misspelt voice field", R"({"seconds": 1, "layers": [{"voice": {"envelope": {}}}]})", "/layers/0/voice/envelope",
        "unknown field"},
