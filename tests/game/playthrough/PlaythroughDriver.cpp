@@ -143,8 +143,9 @@ bool Playthrough::WalkTo(Vector2 target, const char* what, float tol) {
     if (GM().paused) {
       LetGoOfTheStick();
     } else {
-      Harness::SetAxis("Horizontal", Stick(dx, tol));
-      Harness::SetAxis("Vertical", Stick(dy, tol));
+      const float way = feet_reversed ? -1.0f : 1.0f;
+      Harness::SetAxis("Horizontal", way * Stick(dx, tol));
+      Harness::SetAxis("Vertical", way * Stick(dy, tol));
       walked += frame;
     }
     Harness::StepFrames(1);
@@ -165,8 +166,9 @@ bool Playthrough::WalkThrough(Vector2 target, int next_scene, const char* what) 
     }
     if (Girl()) {
       const Vector2 at = Where();
-      Harness::SetAxis("Horizontal", Stick(target.x - at.x, 0.05f));
-      Harness::SetAxis("Vertical", Stick(target.y - at.y, 0.05f));
+      const float way = feet_reversed ? -1.0f : 1.0f;
+      Harness::SetAxis("Horizontal", way * Stick(target.x - at.x, 0.05f));
+      Harness::SetAxis("Vertical", way * Stick(target.y - at.y, 0.05f));
     }
     t += Harness::frameSeconds();
     Harness::StepFrames(1);

@@ -74,6 +74,9 @@ class Playthrough : public GameTestBase {
   bool WalkTo(engine::Vector2 target, const char* what, float tol = 0.1f);
   /// Walks towards target (a point past a passage) until next_scene is loaded, then lets go.
   bool WalkThrough(engine::Vector2 target, int next_scene, const char* what);
+  /// Set while she is in a room that reverses her feet: WalkTo and WalkThrough steer the other way round,
+  /// as a player does once she has noticed. PushUntil takes the stick as given.
+  bool feet_reversed = false;
   /// Holds the stick at (h, v) until cond() holds (a door opens, a key is taken) or seconds pass.
   bool PushUntil(float h, float v, const std::function<bool()>& cond, double seconds);
   /// One press of a button, and the frames a player's thumb takes to come up again.
