@@ -159,7 +159,12 @@ TEST_F(RoyalWing, BetweenTheKingsCardsToHisCrownThenPastTheHorseAndWithFeetRever
   ASSERT_TRUE(PushUntil(0, 1, [] { return GM().paused; }, 2.0)) << "no narration a few steps in";
   ASSERT_TRUE(WaitForText("Due troni vuoti. La porta del giardino ha una serratura a forma di due corone."));
   ASSERT_TRUE(WaitUntilFree(8.0));
+  ASSERT_TRUE(WalkTo({0, 4.4f}, "the north door"));
+  ASSERT_TRUE(PushUntil(0, 1, [] { return Ui()->t_box->activeSelf(); }, 2.0)) << "the locked door said nothing";
+  ASSERT_TRUE(WaitForText("La serratura ha la forma di due corone. Le aspetta entrambe."));
+  EXPECT_FALSE(GM().Flag(ProgressFlag::throne_door_open));
   ASSERT_TRUE(WalkTo({-4.4f, 0.5f}, "the velvet cushion"));
+  ASSERT_TRUE(Harness::StepUntil([] { return !Ui()->t_box->activeSelf(); }, 4.0));
   Press();
   ASSERT_TRUE(WaitForText("Un cuscino di velluto: il posto del Re."));
   Press();
@@ -316,12 +321,14 @@ TEST_F(RoyalWing, BothCrownsOnTheirCushionsReleaseTheKeyThatOpensTheNorthDoor) {
   ASSERT_TRUE(WalkTo({0, 1.2f}, "the runner"));
   ASSERT_TRUE(PushUntil(0, 1, [] { return GM().Flag(ProgressFlag::throne_key_taken); }, 3.0)) << "she did not reach the key";
   EXPECT_TRUE(SavedFlag(ProgressFlag::throne_key_taken));
+  ASSERT_TRUE(WaitForText("Una chiave con due piccole corone nell'anello, una rossa e una di vetro."));
   ASSERT_TRUE(WalkTo({0, 4.4f}, "the north door"));
   ASSERT_TRUE(PushUntil(0, 1, [] { return GM().Flag(ProgressFlag::throne_door_open); }, 3.0))
       << "the north door did not open; she is at " << Describe(Where());
   EXPECT_TRUE(SavedFlag(ProgressFlag::throne_door_open));
 
-  // Through it, the fog, which says it will not let her on yet.
+  // Through it, the fog, which says it will not let her on yet (once her line about the key has gone).
+  ASSERT_TRUE(Harness::StepUntil([] { return !Ui()->t_box->activeSelf(); }, 4.0));
   ASSERT_TRUE(PushUntil(0, 1, [] { return Where().y > 6.5f; }, 3.0)) << "she could not step into the doorway";
   Press();
   ASSERT_TRUE(WaitForText("Oltre la porta una nebbia fitta copre un giardino di piccole pietre, e da qualche parte un bambino "
