@@ -1,0 +1,145 @@
+// The Wax Corridor as the real program draws it: porcelain, in a window under Xvfb, continues a saved game
+// that stands in the corridor's west doorway with the candle (flag 40), and its screenshot shows the small
+// circle the candle's mask draws and nothing outside it. Post-processing is off in that save, so "nothing"
+// is the camera's black, not grain over it. Regions are in 1920x1080 reference pixels: the camera shows 8
+// units, 135 pixels to a unit; held at the room's south-west corner it centres on (-1.2, -1.24), so the
+// candle in her hand at (-6.82, -3.7) stands at (201, 872).
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/input/RecordingFormat.h"
+#include "game/core/save/GameData.h"
+#include "game/core/save/SaveSystem.h"
+#include "tests/screens/ProgramRun.h"
+#include "tests/screens/ScreenPicture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using screens::RefRect;
+using screens::RegionStats;
+
+constexpr int kFrames = 300;        // at 1/60 s: the menu at 1 s, Continue, the room, a few seconds in it
+constexpr int kNudgeFrame = 90;     // the stick down once: New game to Continue
+constexpr int kContinueFrame = 100;
+constexpr int kWaxCorridor = 15, kLeft = 3;
+constexpr int kFlags = 60, kCandleIsHers = 40, kNarrationHeard = 50, kCandleItem = 7;
+constexpr float kPixelsPerUnit = 135, kCandleX = 201, kCandleY = 872;
+
+/// A square of side 2 * half round the point at distance d from the candle, in the given direction.
+RefRect Around(float d_units, float dx, float dy, float half = 10) {
+  return {kCandleX + dx * d_units * kPixelsPerUnit - half, kCandleY - dy * d_units * kPixelsPerUnit - half, 2 * half, 2 * half};
+}
+
+std::string Describe(const RegionStats& s) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "rgb (%.1f, %.1f, %.1f) luminance %.1f sd %.1f over %d pixels", s.r, s.g, s.b, s.lum,
+                s.lum_sd, s.pixels);
+  return buf;
+}
+
+// A player who waits for the menu, steps down to Continue and presses the action button, then stands still.
+void WriteContinueRecording(const std::string& path) {
+  namespace rec = engine::input_detail;
+  std::vector<uint8_t> bytes;
+  rec::ByteWriter w(bytes);
+  w.Bytes(rec::kRecordingMagic, sizeof rec::kRecordingMagic);
+  w.U32(rec::kRecordingVersion);
+  w.U64(1);
+  w.F64(1.0 / 60);
+  w.U16(2);
+  w.Name("Horizontal");
+  w.Name("Vertical");
+  w.U16(1);
+  w.Name("AButton");
+  for (uint32_t frame = 0; frame < kFrames + 10; ++frame) {
+    const bool down = frame == kContinueFrame || frame == kContinueFrame + 1;
+    w.U32(frame);
+    w.F32(0);
+    w.F32(frame == kNudgeFrame ? -1.0f : 0.0f);
+    w.U8(down ? 1 : 0);
+    uint8_t flags = frame == kContinueFrame ? rec::kFlagAnyKeyDown : 0;
+    if (frame == 0) flags |= rec::kFlagControllers;
+    w.U8(flags);
+    w.U8(0);              // no pointers
+    if (frame == 0) w.U8(0);  // no controllers
+  }
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+bool PlaceSave(const std::string& folder) {
+  game::GameData d;
+  d.events_done.assign(kFlags, false);
+  d.events_done[kCandleIsHers] = d.events_done[kNarrationHeard] = true;
+  d.index_room = kWaxCorridor;
+  d.pos = kLeft;
+  d.look_dir = {1, 0};
+  d.events_value = {0, 0};
+  d.item_index = {kCandleItem};
+  d.playTime = {0, 0, 0};
+  d.postprocess = false;
+  game::SaveSystem::SetFolder(folder);
+  game::SaveSystem::SetSyncToDisk(false);
+  return game::SaveSystem::Save(d);
+}
+
+TEST(WaxCorridorScreenshot, OnlyTheCandlesSmallCircleIsDrawn) {
+  const std::string xvfb = screens::FindOnPath("xvfb-run");
+  if (xvfb.empty())
+    GTEST_SKIP() << "xvfb-run is not on PATH: the screen tests need Xvfb (install it with tools/setup/setup.sh --tests)";
+  const std::string program = std::string(PORCELAIN_BINARY_DIR) + "/porcelain";
+  ASSERT_EQ(::access(program.c_str(), X_OK), 0) << "the program " << program << " is not built";
+  std::error_code ec;
+  const std::string dir = (fs::temp_directory_path(ec) / ("porcelain-wax-" + std::to_string(::getpid()))).string();
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir + "/pref", ec);
+  ASSERT_TRUE(PlaceSave(dir + "/pref"));
+  const std::string recording = dir + "/continue.rec", png = dir + "/wax_corridor.png";
+  WriteContinueRecording(recording);
+
+  const std::string first_display = std::to_string(100 + (::getpid() + 3000) % 4000);
+  const std::vector<std::string> argv = {xvfb,    "-a",       "-n",      first_display,  "-s", "-screen 0 1280x720x24",
+                                         program, "--replay", recording, "--screenshot", png,  "--frames",
+                                         std::to_string(kFrames)};
+  // As in the other screen tests: the window system's libraries leave allocations at exit that are not
+  // ours, so only the leak checker is off here.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::vector<std::string> env = {
+      "PORCELAIN_PREF_PATH=" + dir + "/pref", "XDG_DATA_HOME=" + dir + "/xdg", "PORCELAIN_LANGUAGE=en_GB",
+      "ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0"};
+  const screens::RunResult run = screens::RunProgram(argv, env, dir + "/run.log");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  screens::ScreenPicture p;
+  std::string error;
+  ASSERT_TRUE(p.Load(png, error)) << error;
+  SCOPED_TRACE("picture in " + png);
+
+  // Inside the mask, a step from the candle (beside her, not on her): boards and wax, lit warm.
+  for (const auto& [dx, dy] : std::vector<std::pair<float, float>>{{1, 0}, {0.7f, -0.7f}, {-1, -0.2f}}) {
+    const RegionStats near = p.Region(Around(0.42f, dx, dy, 8));
+    EXPECT_GT(near.lum, 6) << "the floor inside the candle's circle is not drawn: " << Describe(near);
+    EXPECT_GT(near.r, near.b) << "the candle's floor is not warm: " << Describe(near);
+  }
+  // Just outside the mask, where the candle's own light still reaches (its light is half again as wide),
+  // and further out, where the room's dim ambient would show the floor and the wax: nothing, the camera's
+  // black.
+  for (const float d : {0.95f, 1.6f, 3.0f}) {
+    for (const auto& [dx, dy] : std::vector<std::pair<float, float>>{{1, 0}, {0.7f, 0.7f}, {0, 1}}) {
+      const RegionStats far = p.Region(Around(d, dx, dy, 10));
+      EXPECT_LT(far.lum, 0.5) << "drawn outside the candle's mask, " << d << " units out: " << Describe(far);
+    }
+  }
+  if (!HasFailure()) fs::remove_all(dir, ec);
+}
+
+}  // namespace
