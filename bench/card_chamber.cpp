@@ -32,6 +32,8 @@ constexpr int kCardChamber = 10;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kPhaseFrames = 90;  // she walks north, then south, for a second and a half each
 
+std::vector<game::ShurikenCard*> g_cards;
+
 void OpenCardChamber() {
   Log::SetQuiet(true);
   HarnessOptions options;
@@ -52,11 +54,11 @@ void OpenCardChamber() {
     Log::Error("the Card Chamber did not load");
     std::abort();
   }
-  std::vector<game::ShurikenCard*> cards;
+  g_cards.clear();
   for (const auto& go : World::Get().allObjects())
-    if (auto* c = go->GetComponent<game::ShurikenCard>(); c && go->activeInHierarchy()) cards.push_back(c);
-  if (cards.size() != 20) {
-    Log::Error("the Card Chamber has " + std::to_string(cards.size()) + " cards in motion, not 20");
+    if (auto* c = go->GetComponent<game::ShurikenCard>(); c && go->activeInHierarchy()) g_cards.push_back(c);
+  if (g_cards.size() != 20) {
+    Log::Error("the Card Chamber has " + std::to_string(g_cards.size()) + " cards in motion, not 20");
     std::abort();
   }
 }
@@ -73,6 +75,7 @@ void BM_CardChamberFrame(benchmark::State& state) {
     Walk(frame);
     World::Get().Frame(kFrame);
   }
+  const Vector2 card_was = g_cards.front()->transform().position().xy();
   long frames = 0;
   const long before = alloc_watch::g_count.load();
   for (auto _ : state) {
@@ -84,6 +87,7 @@ void BM_CardChamberFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(alloc_watch::g_count.load() - before) / static_cast<double>(std::max(frames, 1L)));
   state.counters["time_per_frame"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  if (g_cards.front()->transform().position().xy() == card_was) state.SkipWithError("the rings did not turn");
   const game::Player* girl = GameManager::instance ? GameManager::instance->current_player.get() : nullptr;
   if (!girl || !girl->gameObject()->activeSelf()) state.SkipWithError("the girl died or left during the measure");
   Harness::Shutdown();
