@@ -10,11 +10,13 @@
 #include "engine/input/Input.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
 #include "game/ui/ItemObject.h"
+#include "game/ui/PausePanel.h"
 
 namespace game {
 
@@ -36,6 +38,7 @@ PORCELAIN_COMPONENT(UI_Level) {
   t.Field("house", &UI_Level::house);
   t.Field("xbox_g", &UI_Level::xbox_g);
   t.Field("sprite_changer", &UI_Level::sprite_changer);
+  t.Field("ret_menu_no", &UI_Level::ret_menu_no, "the return-to-menu question's No, selected when it is asked");
 
   // Controls of the interface and room events bind these.
   t.MethodFn<std::string>("WriteText", [](UI_Level& ui, std::string s) { ui.WriteText(s); });
@@ -50,6 +53,7 @@ PORCELAIN_COMPONENT(UI_Level) {
   t.Method("ActiveOptionsMenu", &UI_Level::ActiveOptionsMenu);
   t.Method("UnactiveObj", &UI_Level::UnactiveObj);
   t.Method("UnactiveRetMenu", &UI_Level::UnactiveRetMenu);
+  t.Method("AskReturnToMenu", &UI_Level::AskReturnToMenu);
   t.Method("GoToMainMenu", &UI_Level::GoToMainMenu);
 }
 
@@ -91,15 +95,37 @@ void UI_Level::OnEnable() {
 }
 
 void UI_Level::Update() {
+  const bool back = engine::Input::GetButtonDown("XButton");
+  const bool start = engine::Input::GetButtonDown("StartButton");
+  const engine::GameObject* question = ret_menu.get();
+  if (question && question->activeSelf()) {
+    if (back || start) UnactiveRetMenu();
+    return;
+  }
+  PausePanel* pause = GetComponent<PausePanel>();
+  if (pause && pause->IsOpen()) {
+    if (back || start) pause->Back();
+    return;
+  }
   if (engine::Input::GetButtonDown("R1")) AddCamera();
   if (engine::Input::GetButtonDown("L1")) ReduceCamera();
   const engine::GameObject* panel = inventario.get();
-  if (panel && panel->activeSelf() && engine::Input::GetButtonDown("XButton")) {
-    GoToMainMenu();
+  const bool inventory = engine::Input::GetButtonDown("YButton");
+  if (panel && panel->activeSelf()) {
+    // The hint says X leads to the menu; it asks first, as a stray press must not end the visit.
+    if (back) {
+      AskReturnToMenu();
+    } else if (start || inventory) {
+      ActivateInventario();
+    }
+    return;
+  }
+  if (start && pause) {
+    pause->Open();
     return;
   }
   // Keyboard and controller reach the inventory through a button of their own.
-  if (panel && engine::Input::GetButtonDown("YButton")) ActivateInventario();
+  if (panel && inventory) ActivateInventario();
 }
 
 void UI_Level::AddCamera() {
@@ -173,7 +199,27 @@ void UI_Level::UnactiveObj(engine::GameObject* menu) {
   if (menu) menu->SetActive(false);
 }
 
-void UI_Level::UnactiveRetMenu() { SetShown(ret_menu, false); }
+void UI_Level::UnactiveRetMenu() {
+  const bool was_shown = ret_menu && ret_menu->activeSelf();
+  SetShown(ret_menu, false);
+  if (!was_shown) return;
+  if (engine::EventSystem* es = engine::EventSystem::current()) es->SetSelectedGameObject(selected_before_question_.get());
+  selected_before_question_ = nullptr;
+}
+
+void UI_Level::AskReturnToMenu() {
+  engine::GameObject* question = ret_menu.get();
+  if (!question) {
+    engine::Log::Error("UI_Level: no return-to-menu question (ret_menu) to ask; staying in the room");
+    return;
+  }
+  if (question->activeSelf()) return;
+  PlaySfx(Sfx::panel);
+  engine::EventSystem* es = engine::EventSystem::current();
+  selected_before_question_ = es ? es->currentSelectedGameObject() : nullptr;
+  question->SetActive(true);
+  if (es) es->SetSelectedGameObject(ret_menu_no.get());
+}
 
 void UI_Level::GoToMainMenu() {
   GameManager& gm = GM();

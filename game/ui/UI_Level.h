@@ -41,8 +41,13 @@ class UI_Level : public engine::Component {
   engine::Ref<engine::GameObject> house;
   engine::Ref<engine::GameObject> xbox_g;
   engine::EventHook sprite_changer;
+  engine::Ref<engine::GameObject> ret_menu_no;  ///< the question's No, selected when it is asked
 
   void OnEnable() override;
+  /// The keys of the interface, one meaning per press, in this order: the return-to-menu question takes
+  /// XButton and StartButton as its No; an open pause panel takes them as Back; the open inventory takes
+  /// XButton as the way to the menu (asked first) and StartButton or YButton as its close; otherwise
+  /// StartButton pauses and YButton opens the inventory.
   void Update() override;
   /// A room unloaded while a text still had to release the player (she died or left mid-narration) must
   /// not leave the next room with her frozen: the release happens here instead.
@@ -73,13 +78,17 @@ class UI_Level : public engine::Component {
   void ActivateInventario();
   void ActiveOptionsMenu(engine::GameObject* menu);
   void UnactiveObj(engine::GameObject* menu);
+  /// Hides the return-to-menu question (its No) and gives the selection back to what had it before.
   void UnactiveRetMenu();
+  /// Shows the return-to-menu question with its No selected, so a stray press never leaves the room.
+  void AskReturnToMenu();
   void GoToMainMenu();
 
  private:
   friend struct TextBoxRoutines;
   int pending_releases_ = 0;      ///< typing routines still due to clear GameManager.paused
   bool holds_inventory_ = false;  ///< the open inventory panel holds the player
+  engine::Ref<engine::GameObject> selected_before_question_;
 };
 
 }  // namespace game

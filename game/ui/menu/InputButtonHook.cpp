@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/data/Reflect.h"
 #include "engine/input/Input.h"
+#include "game/core/GameManager.h"
+#include "game/ui/PausePanel.h"
 
 namespace game {
 
@@ -16,6 +18,8 @@ void InputButtonHook::OnEnable() { armed_at_ = engine::Time::realtimeSinceStartu
 
 void InputButtonHook::Update() {
   if (engine::Time::realtimeSinceStartup() < armed_at_) return;
+  if (GameManager::instance && GM().paused.HeldBy(PauseHold::pause_panel)) return;
+  if (PausePanel::ClosedThisFrame()) return;
   for (const std::string& b : buttons) {
     if (engine::Input::GetButtonDown(b)) {
       onPressed.Invoke();

@@ -24,10 +24,10 @@ TEST_F(BindingsTest, GameButtonsFollowTheKeysOfTheDataFile) {
   };
   const Case cases[] = {
       {SDL_SCANCODE_SPACE, "AButton"}, {SDL_SCANCODE_RETURN, "AButton"}, {SDL_SCANCODE_KP_ENTER, "AButton"},
-      {SDL_SCANCODE_ESCAPE, "XButton"}, {SDL_SCANCODE_X, "XButton"},      {SDL_SCANCODE_E, "R1"},
-      {SDL_SCANCODE_Q, "L1"},
+      {SDL_SCANCODE_X, "XButton"},         {SDL_SCANCODE_ESCAPE, "StartButton"}, {SDL_SCANCODE_P, "StartButton"},
+      {SDL_SCANCODE_E, "R1"},              {SDL_SCANCODE_Q, "L1"},
   };
-  const char* all[] = {"AButton", "XButton", "R1", "L1"};
+  const char* all[] = {"AButton", "XButton", "StartButton", "R1", "L1"};
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetScancodeName(c.key));
     Press(c.key);

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "game/core/SO_Item.h"
 #include "game/ui/ItemObject.h"
@@ -194,15 +195,46 @@ TEST_F(LevelInterfaceTest, MoreHeldItemsThanSlotsShowWhatFitsInsteadOfFailingHal
   EXPECT_FALSE(gm->paused);
 }
 
-TEST_F(LevelInterfaceTest, XButtonWithTheInventoryOpenGoesToTheMainMenuWithPlayTimeStopped) {
+// X with the inventory open asks before it leaves: the question comes up on its No, so a stray second press
+// stays in the room; a No (X, Escape or the button) keeps the inventory open; Yes leaves for the menu.
+TEST_F(LevelInterfaceTest, XButtonWithTheInventoryOpenAsksThenGoesToTheMainMenuWithPlayTimeStopped) {
   gm->StartPlayTime();
   engine::Harness::PressButton("XButton");
   StepFrames(1);  // X goes up again
   EXPECT_EQ(engine::World::Get().activeScene().path, kRoom) << "with the inventory closed X does nothing";
+  EXPECT_FALSE(ui->ret_menu->activeSelf());
 
   ui->ActivateInventario();
   ASSERT_TRUE(gm->paused);
+  for (const char* no : {"XButton", "StartButton"}) {
+    SCOPED_TRACE(no);
+    engine::Harness::PressButton("XButton");
+    StepFrames(1);
+    ASSERT_TRUE(ui->ret_menu->activeSelf()) << "X did not ask";
+    EXPECT_EQ(engine::World::Get().activeScene().path, kRoom) << "X left without asking";
+    EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), ui->ret_menu_no.get())
+        << "the question does not start on its No";
+    engine::Harness::PressButton("AButton");  // a stray press: the No
+    StepFrames(1);
+    EXPECT_FALSE(ui->ret_menu->activeSelf());
+    EXPECT_TRUE(ui->inventario->activeSelf()) << "the No closed the inventory";
+    EXPECT_EQ(engine::World::Get().activeScene().path, kRoom);
+    engine::Harness::PressButton("XButton");
+    StepFrames(1);
+    ASSERT_TRUE(ui->ret_menu->activeSelf());
+    engine::Harness::PressButton(no);
+    StepFrames(1);
+    EXPECT_FALSE(ui->ret_menu->activeSelf()) << no << " is not a No";
+    EXPECT_TRUE(ui->inventario->activeSelf());
+  }
   engine::Harness::PressButton("XButton");
+  StepFrames(1);
+  engine::Harness::SetAxis("Vertical", 1);  // up to the Yes
+  StepFrames(1);
+  engine::Harness::SetAxis("Vertical", 0);
+  EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), Find("Yes"));
+  engine::Harness::PressButton("AButton");
+  StepFrames(1);
   EXPECT_EQ(engine::World::Get().activeScene().build_index, 1);
   EXPECT_TRUE(gm->stop_playtime);
   EXPECT_FALSE(gm->paused);
@@ -273,8 +305,11 @@ TEST_F(LevelInterfaceTest, TheTextBoxAndTheInventoryEachHoldHerUntilTheyThemselv
   engine::Harness::PressButton("YButton");
   EXPECT_TRUE(ui->inventario->activeSelf()) << "the closed box no longer keeps the inventory shut";
 
-  // The way back to the menu lets go of every hold.
+  // The way back to the menu (asked, and answered yes) lets go of every hold.
   engine::Harness::PressButton("XButton");
+  StepFrames(1);
+  Click("Yes");
+  StepFrames(1);
   EXPECT_EQ(engine::World::Get().activeScene().build_index, 1);
   EXPECT_FALSE(gm->paused);
 }

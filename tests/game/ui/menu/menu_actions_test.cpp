@@ -2,7 +2,10 @@
 // developer's jump, the language, the options panel and its switches, the links and quitting.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <string>
 
 #include "engine/platform/QuitRequest.h"
 #include "engine/render/PostProcessLayer.h"
@@ -30,6 +33,10 @@ class MenuActionsTest : public MenuTest {
   static UIOptions* Options() { return Get<UIOptions>("Menu"); }
   static UI_SelectLanguage* Select() { return Get<UI_SelectLanguage>("Menu"); }
   static engine::Button* MenuButton(const char* name) { return Get<engine::Button>(std::string(kButtons) + "/" + name); }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
 
   /// What the save file on disk says now.
   static GameData ReadSave() {
@@ -44,20 +51,32 @@ class MenuActionsTest : public MenuTest {
   }
 };
 
+// A game in progress: the player was last in room 4, with flags and values set, two items held and an hour
+// and ten minutes played; saved as such.
+void PlayedGame(GameManager& gm) {
+  gm.last_scene = 4;
+  for (ProgressFlag f : {ProgressFlag::lamps_solved, ProgressFlag::clock_solved, ProgressFlag::lipstick})
+    gm.SetFlag(f, true);
+  gm.SetValue(ProgressValue::bear_puzzle_state, 3);
+  gm.player_items = {gm.all_items[0], gm.all_items[2]};
+  gm.hour = 1;
+  gm.min = 10;
+  gm.SaveData();
+}
+
 TEST_F(MenuActionsTest, NewGameResetsThenLoadsTheFirstRoomAndContinueLoadsTheSavedOne) {
-  // A game in progress: the player was last in room 4, with flags and values set, two items held and an
-  // hour and ten minutes played.
-  BootToMenu(platform::windows, [](GameManager& gm) {
-    gm.last_scene = 4;
-    for (ProgressFlag f : {ProgressFlag::lamps_solved, ProgressFlag::clock_solved, ProgressFlag::lipstick})
-      gm.SetFlag(f, true);
-    gm.SetValue(ProgressValue::bear_puzzle_state, 3);
-    gm.player_items = {gm.all_items[0], gm.all_items[2]};
-    gm.hour = 1;
-    gm.min = 10;
-  });
-  // New game is the first selected control: the controller's A submits it.
+  BootToMenu(platform::windows, PlayedGame);
+  // New game is the first selected control: the controller's A submits it; over a played game it asks
+  // first, on its No, and the stick moves up to the Yes.
   engine::Harness::PressButton("AButton");
+  ASSERT_TRUE(Obj("MenuCanvas/NewGameQuestion")->activeSelf()) << "New game did not ask";
+  engine::Harness::SetAxis("Vertical", 1);
+  StepFrames(1);
+  engine::Harness::SetAxis("Vertical", 0);
+  StepFrames(1);
+  ASSERT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), Obj("MenuCanvas/NewGameQuestion/Yes"));
+  engine::Harness::PressButton("AButton");
+  StepFrames(1);
   EXPECT_EQ(ActiveBuildIndex(), 2);
   GameManager& gm = GM();
   EXPECT_EQ(gm.last_scene, 2);
@@ -81,6 +100,45 @@ TEST_F(MenuActionsTest, NewGameResetsThenLoadsTheFirstRoomAndContinueLoadsTheSav
   MenuButton("Continue")->Press();
   StepFrames(1);
   EXPECT_EQ(ActiveBuildIndex(), 2);
+}
+
+// New game over a played game asks, and a No (the button, a stray A on it, X or Escape) leaves the save
+// byte for byte as it was, the game in memory as it was, and the menu as it was, on New game. Over a game
+// never played it starts at once.
+TEST_F(MenuActionsTest, NewGameOverAPlayedGameAsksAndANoTouchesNothing) {
+  BootToMenu(platform::windows, PlayedGame);
+  const std::string saved = ReadFile(SaveSystem::Path());
+  ASSERT_FALSE(saved.empty());
+  engine::GameObject* question = Obj("MenuCanvas/NewGameQuestion");
+  engine::GameObject* new_game = Obj(std::string(kButtons) + "/NewGame");
+  for (const char* no : {"the button", "AButton", "XButton", "StartButton"}) {
+    SCOPED_TRACE(no);
+    MenuButton("NewGame")->Press();
+    StepFrames(1);
+    ASSERT_TRUE(question->activeSelf()) << "New game did not ask over a played game";
+    EXPECT_FALSE(Obj("MenuCanvas/Front")->activeSelf()) << "the menu's buttons stay behind the question";
+    EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), Obj("MenuCanvas/NewGameQuestion/No"));
+    if (std::string(no) == "the button") {
+      Get<engine::Button>("MenuCanvas/NewGameQuestion/No")->Press();
+    } else {
+      engine::Harness::PressButton(no);
+    }
+    StepFrames(1);
+    EXPECT_FALSE(question->activeSelf());
+    EXPECT_TRUE(Obj("MenuCanvas/Front")->activeSelf());
+    EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), new_game);
+    EXPECT_EQ(ActiveBuildIndex(), 1);
+    EXPECT_EQ(ReadFile(SaveSystem::Path()), saved) << "the declined new game touched the save";
+    EXPECT_EQ(GM().last_scene, 4);
+    EXPECT_TRUE(GM().Flag(ProgressFlag::clock_solved));
+    EXPECT_EQ(GM().player_items.size(), 2u);
+  }
+
+  Restart();
+  BootToMenu(platform::windows);
+  MenuButton("NewGame")->Press();
+  StepFrames(1);
+  EXPECT_EQ(ActiveBuildIndex(), 2) << "a game never played was asked about";
 }
 
 TEST_F(MenuActionsTest, AMissingControlEndsItsOwnTestAndNotTheProgram) {
@@ -107,6 +165,8 @@ TEST_F(MenuActionsTest, ContinueToARoomMissingFromTheSceneListLeavesTheMenuUsabl
   EXPECT_EQ(ActiveBuildIndex(), 1);
   EXPECT_TRUE(Logged("scene 23 is not in the scene list")) << engine::Log::Captured();
   MenuButton("NewGame")->Press();
+  StepFrames(1);
+  Get<engine::Button>("MenuCanvas/NewGameQuestion/Yes")->Press();
   StepFrames(1);
   EXPECT_EQ(ActiveBuildIndex(), 2);
 }
