@@ -23,4 +23,8 @@ inline bool HasProgress(const GameManager& gm) {
   return false;
 }
 
+/// Whether a new game now would write over a played game: not when the file on disk could not be continued
+/// (the new game's save keeps that file aside, and the game in memory is a fresh one), else HasProgress.
+inline bool NewGameWouldReplace(const GameManager& gm) { return gm.ContinueRefused().empty() && HasProgress(gm); }
+
 }  // namespace game

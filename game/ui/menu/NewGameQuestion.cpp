@@ -32,7 +32,7 @@ bool NewGameQuestion::IsAsking() const { return question && question->activeSelf
 
 void NewGameQuestion::Ask() {
   if (IsAsking()) return;
-  if (!HasProgress(GM()) || !question) {
+  if (!NewGameWouldReplace(GM()) || !question) {
     onNewGame.Invoke();
     return;
   }

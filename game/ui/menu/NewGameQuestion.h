@@ -1,9 +1,8 @@
 #pragma once
-/// New game, asked first when it would replace a played game (HasProgress): the question comes up over the
-/// menu, whose front it hides so the selection cannot wander behind it, and starts on its No. Yes runs
-/// onNewGame (the reset, the play time and the first room); No puts the menu back as it was, on the New
-/// game button, and touches nothing: the save stays as it is. Over a game that has not been played New game
-/// starts at once. Bound from the menu's controls: New game's click calls Ask, the question's buttons Yes
+/// New game, asked first when it would write over a played game (NewGameWouldReplace): the question comes
+/// up over the menu, whose front it hides so the selection cannot wander behind it, and starts on its No.
+/// Yes runs onNewGame (the reset, the play time and the first room); No puts the menu back as it was, on
+/// the New game button, and touches nothing: the save stays as it is. Otherwise New game starts at once. Bound from the menu's controls: New game's click calls Ask, the question's buttons Yes
 /// and No (and its button hook, X and Escape, No).
 #include "engine/core/Component.h"
 #include "engine/data/EventHook.h"
