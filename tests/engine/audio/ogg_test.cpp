@@ -36,7 +36,7 @@ TEST(OggFile, AGeneratedPieceReadsBackWholeAtTheLengthTheManifestGives) {
   for (const auto& entry : manifest) {
     const std::string file = entry.at("file");
     if (!IsOggPath(file)) continue;
-    ++pieces;
+    pieces += file.rfind("music/", 0) == 0;
     if (pieces > 1) continue;  // one is read whole; the others' headers below
     WavFormat format;
     std::vector<int16_t> samples;
@@ -51,6 +51,7 @@ TEST(OggFile, AGeneratedPieceReadsBackWholeAtTheLengthTheManifestGives) {
     EXPECT_GT(peak, 1000) << "music, not silence";
   }
   EXPECT_EQ(pieces, 18) << "every piece of music ships as Ogg Vorbis";
+  // (the ambient loops too; their headers are checked below)
   for (const auto& entry : manifest) {
     const std::string file = entry.at("file");
     if (!IsOggPath(file)) continue;

@@ -99,8 +99,8 @@ TEST_F(GeneratedSounds, EveryIndexTheGameUsesIsThereInTheLoadersFormat) {
     SCOPED_TRACE(name);
     ASSERT_EQ(clips_->count(name), 1u) << "missing from the manifest";
     const Loaded& c = Clip(name);
-    // The music as Ogg Vorbis (an eighth of its size), the effects as WAV.
-    EXPECT_EQ(c.entry.at("file"), name + (name.starts_with("music/") ? ".ogg" : ".wav"));
+    // The music and ambient loops as Ogg Vorbis (an eighth of their size), the effects as WAV.
+    EXPECT_EQ(c.entry.at("file"), name + (name.starts_with("music/") || name.starts_with("ambient/") ? ".ogg" : ".wav"));
     EXPECT_EQ(c.wav.rate, 22050);
     EXPECT_EQ(c.wav.channels, 1);
     EXPECT_EQ(c.wav.bits, 16);
@@ -163,7 +163,9 @@ TEST_F(GeneratedSounds, LoopsJoinWithoutAClickAndOneShotsEndOnSilence) {
       EXPECT_LE(seam.step, seam.typical + 16) << "seam step " << seam.step << ", typical " << seam.typical;
     } else {
       EXPECT_LE(std::abs(s.front()), 328) << "starts on a step";
-      EXPECT_EQ(s.back(), 0) << "ends on a step";
+      // Vorbis leaves a trace of codec noise where the WAV ends on zero: a few steps in 32768, -66 dBFS.
+      const bool lossy = c.entry.at("file").get<std::string>().ends_with(".ogg");
+      EXPECT_LE(std::abs(s.back()), lossy ? 16 : 0) << "ends on a step";
     }
   }
 }
