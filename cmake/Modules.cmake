@@ -32,6 +32,17 @@ function(porcelain_module name)
     endif()
   endforeach()
   set_property(GLOBAL PROPERTY PORCELAIN_MODULE_DEPS_${name} "${mods}")
+  # What the layer check needs to know: which files are this module's and what it may include.
+  set_property(GLOBAL APPEND PROPERTY PORCELAIN_MODULES ${name})
+  set_property(GLOBAL PROPERTY PORCELAIN_MODULE_DIRS_${name} "${M_UNPARSED_ARGUMENTS}")
+  set_property(GLOBAL PROPERTY PORCELAIN_MODULE_FILES_${name} "${M_FILES}")
+  set_property(GLOBAL PROPERTY PORCELAIN_MODULE_EXCLUDE_${name} "${M_EXCLUDE}")
+endfunction()
+
+# Names the modules a library built another way (a tool's own library) uses, so what links it gets them and the
+# layer check allows them.
+function(porcelain_declare_deps name)
+  set_property(GLOBAL PROPERTY PORCELAIN_MODULE_DEPS_${name} "${ARGN}")
 endfunction()
 
 function(_porcelain_closure out)
@@ -55,4 +66,42 @@ function(porcelain_link_modules target)
   foreach(m ${all})
     target_link_libraries(${target} PRIVATE ${m})
   endforeach()
+endfunction()
+
+# Declares a program built from sources outside the modules (a test folder, a benchmark, a fuzz target) for
+# the layer check: its files may include the headers of the modules it links and of nothing else.
+function(porcelain_layer_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;MODULES" ${ARGN})
+  set(rel "")
+  foreach(f ${P_SOURCES})
+    file(RELATIVE_PATH r ${CMAKE_SOURCE_DIR} ${f})
+    list(APPEND rel ${r})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY PORCELAIN_LAYER_PROGRAMS ${name})
+  set_property(GLOBAL PROPERTY PORCELAIN_LAYER_SOURCES_${name} "${rel}")
+  set_property(GLOBAL PROPERTY PORCELAIN_LAYER_MODULES_${name} "${P_MODULES}")
+endfunction()
+
+# Writes what the layer check reads (cmake/CheckLayers.cmake): every module's folders, files, exclusions
+# and the modules it may include (itself and its declared dependencies, transitively), and every program's.
+function(porcelain_write_layers file)
+  get_property(modules GLOBAL PROPERTY PORCELAIN_MODULES)
+  set(text "set(MODULES ${modules})\n")
+  foreach(m ${modules})
+    get_property(dirs GLOBAL PROPERTY PORCELAIN_MODULE_DIRS_${m})
+    get_property(files GLOBAL PROPERTY PORCELAIN_MODULE_FILES_${m})
+    get_property(exclude GLOBAL PROPERTY PORCELAIN_MODULE_EXCLUDE_${m})
+    _porcelain_closure(allowed ${m})
+    string(APPEND text "set(M_${m}_DIRS ${dirs})\nset(M_${m}_FILES ${files})\n"
+                       "set(M_${m}_EXCLUDE ${exclude})\nset(M_${m}_ALLOWED ${allowed})\n")
+  endforeach()
+  get_property(programs GLOBAL PROPERTY PORCELAIN_LAYER_PROGRAMS)
+  string(APPEND text "set(PROGRAMS ${programs})\n")
+  foreach(p ${programs})
+    get_property(srcs GLOBAL PROPERTY PORCELAIN_LAYER_SOURCES_${p})
+    get_property(mods GLOBAL PROPERTY PORCELAIN_LAYER_MODULES_${p})
+    _porcelain_closure(allowed ${mods})
+    string(APPEND text "set(P_${p}_SOURCES ${srcs})\nset(P_${p}_ALLOWED ${allowed})\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()

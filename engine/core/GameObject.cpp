@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

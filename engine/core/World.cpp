@@ -7,10 +7,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
-#include "engine/data/SceneLoader.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
+
+namespace {
+// Constant-initialised, so the data layer may install its reader during static initialisation.
+constinit SceneReader g_scene_reader;
+}  // namespace
 
 World& World::Get() {
   // Never destroyed, for the same reason as the object registry: the order of static destructors at exit
@@ -45,7 +49,7 @@ void World::Reset() {
   w.UnloadScene(*w.staging_);
   w.UnloadScene(*w.prefab_store_);
   w.ProcessDestroyQueue();
-  SceneLoader::ClearPrefabCache();
+  if (g_scene_reader.forget_prefabs) g_scene_reader.forget_prefabs();
   RoutineScheduler::Clear();
   w.objects_.clear();
   w.behaviours_.clear();
@@ -467,10 +471,15 @@ void World::ProcessSceneLoad() {
   LoadSceneNow(load.path, load.build_index);
 }
 
+void World::SetSceneReader(const SceneReader& reader) { g_scene_reader = reader; }
+
 bool World::LoadSceneNow(const std::string& path, int build_index) {
-  SceneLoadResult result = SceneLoader::LoadIntoStaging(path);
-  if (!result.ok) {
-    for (const auto& e : result.errors) Log::Error(e);
+  std::vector<std::string> errors;
+  if (!g_scene_reader.read_into_staging) errors.push_back(path + ": no scene reader is linked into this program");
+  if (errors.empty() && !g_scene_reader.read_into_staging(path, errors) && errors.empty())
+    errors.push_back(path + ": the scene could not be read");
+  if (!errors.empty()) {
+    for (const auto& e : errors) Log::Error(e);
     Log::Error("the scene " + path + " could not be loaded; the current scene stays");
     UnloadScene(*staging_);
     return false;

@@ -46,6 +46,15 @@ struct SceneEntry {
   std::string name;
 };
 
+/// How scene files become objects. The object model does not know the file format: the data layer
+/// (engine/data/SceneLoader.cpp) installs its reader when it is linked in.
+struct SceneReader {
+  /// Builds the objects of a scene file in the staging scene; false with every error added on failure.
+  bool (*read_into_staging)(const std::string& path, std::vector<std::string>& errors) = nullptr;
+  /// Forgets the loaded prefab templates (the world is being reset).
+  void (*forget_prefabs)() = nullptr;
+};
+
 class World {
  public:
   static World& Get();
@@ -73,6 +82,8 @@ class World {
   /// Loads a scene file now, replacing the active scene; returns false (and logs every error) on failure,
   /// leaving the current scene untouched. Used at start-up and by tests; in play use RequestSceneLoad.
   bool LoadSceneNow(const std::string& path, int build_index);
+  /// Sets how scene files are read (the data layer does, once, as the program starts).
+  static void SetSceneReader(const SceneReader& reader);
 
   // ---- objects ----
   GameObject* CreateObject(std::string name, Scene* scene, Transform* parent);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/data/HookArg.h"
+#include "engine/core/HookArg.h"
 
 namespace engine {
 

@@ -23,7 +23,7 @@
 #include "engine/core/Object.h"
 #include "engine/data/EventHook.h"
 #include "engine/data/LoadContext.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

@@ -26,7 +26,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/data/FieldCodec.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 

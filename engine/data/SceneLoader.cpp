@@ -19,7 +19,7 @@
 #include "engine/data/EventHook.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/JsonFile.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -314,6 +314,16 @@ class FileBuilder {
   LoadContext ctx_;
   std::unordered_map<std::string, GameObject*> ids_;
 };
+
+bool ReadIntoStaging(const std::string& path, std::vector<std::string>& errors) {
+  SceneLoadResult r = SceneLoader::LoadIntoStaging(path);
+  errors.insert(errors.end(), r.errors.begin(), r.errors.end());
+  return r.ok;
+}
+
+// The world reads scene files through this loader wherever the data layer is linked in.
+[[maybe_unused]] const bool g_installed =
+    (World::SetSceneReader({&ReadIntoStaging, &SceneLoader::ClearPrefabCache}), true);
 
 }  // namespace
 

@@ -20,7 +20,7 @@ class FollowCamera;
 namespace game {
 
 class Player;
-class UI_Level;
+class LevelInterface;
 class AreaData;
 struct SO_Item;
 
@@ -36,7 +36,7 @@ class GameManager : public engine::Component {
   InstanceDirPlayerPos instance_pos = InstanceDirPlayerPos::neutral;
   DirPlayerLook dir_player = DirPlayerLook::up;
   DirPlayerLook dir_player_less_precise = DirPlayerLook::up;
-  engine::Ref<UI_Level> ui_level_current;
+  engine::Ref<LevelInterface> ui_level_current;  ///< the room's UI_Level
   engine::Vector2 player_dir_look;
   int last_scene = 2;
   /// Holds the player still while true; see PauseSwitch for who may hold her.

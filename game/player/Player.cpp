@@ -13,10 +13,10 @@
 #include "engine/ui/Joystick.h"
 #include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelInterface.h"
 #include "game/core/SO_Item.h"
 #include "game/player/PlayerItemDoll.h"
 #include "game/player/StickDeadZone.h"
-#include "game/ui/UI_Level.h"
 
 namespace game {
 
@@ -251,7 +251,7 @@ void Player::Dead() {
     engine::Instantiate(*blood, at, rotation);
   }
 
-  const UI_Level* ui = GameManager::instance ? GM().ui_level_current.get() : nullptr;
+  const LevelInterface* ui = GameManager::instance ? GM().ui_level_current.get() : nullptr;
   engine::GameObject* screen = ui ? ui->die_screen.get() : nullptr;
   if (screen) {
     screen->SetActive(true);

@@ -21,7 +21,7 @@ PORCELAIN_COMPONENT(Remark) {
 
 void Remark::Say() {
   if (engine::AudioSource* a = audio.get()) a->Play();
-  UI_Level* box_ui = ui ? ui.get() : GM().ui_level_current.get();
+  UI_Level* box_ui = ui ? ui.get() : UI_Level::Current();
   engine::GameObject* box = box_ui ? box_ui->t_box.get() : nullptr;
   if (!box) {
     engine::Log::Error("Remark on '" + gameObject()->name() + "': no level interface text box to say it in");

@@ -33,7 +33,7 @@ void TriggerTextActivator::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!other || !other->gameObject()->CompareTag("Player") || triggered) return;
   GameManager& gm = GM();
   // The room's own interface, or the one registered when the scene data leaves it out.
-  UI_Level* box = ui ? ui.get() : gm.ui_level_current.get();
+  UI_Level* box = ui ? ui.get() : UI_Level::Current();
   if (!box) {
     engine::Log::Error("TriggerTextActivator on " + gameObject()->name() + ": no level interface to narrate with");
     return;

@@ -86,6 +86,11 @@ engine::Routine ZoomIn(engine::Ref<engine::FollowCamera> cam) {
 
 }  // namespace
 
+UI_Level* UI_Level::Current() {
+  // The game manager keeps the interface as the part the player reaches; the interface is always a UI_Level.
+  return GameManager::instance ? dynamic_cast<UI_Level*>(GM().ui_level_current.get()) : nullptr;
+}
+
 void UI_Level::OnEnable() {
   GameManager& gm = GM();
   gm.ui_level_current = this;

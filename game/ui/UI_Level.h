@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/data/EventHook.h"
+#include "game/core/LevelInterface.h"
 
 namespace engine {
 class Button;
@@ -22,7 +23,7 @@ namespace game {
 
 class ItemObject;
 
-class UI_Level : public engine::Component {
+class UI_Level : public LevelInterface {
  public:
   engine::Ref<engine::Joystick> jstick;
   engine::Ref<engine::GameObject> humo_transition;
@@ -30,7 +31,6 @@ class UI_Level : public engine::Component {
   engine::Ref<engine::GameObject> t_box;
   engine::Ref<engine::GameObject> buttons;
   engine::Ref<engine::Text> tmp_gui;
-  engine::Ref<engine::GameObject> die_screen;
   engine::Ref<engine::GameObject> inventario;
   std::vector<engine::Ref<ItemObject>> items;
   bool is_writing = false;
@@ -42,6 +42,9 @@ class UI_Level : public engine::Component {
   engine::Ref<engine::GameObject> xbox_g;
   engine::EventHook sprite_changer;
   engine::Ref<engine::GameObject> ret_menu_no;  ///< the question's No, selected when it is asked
+
+  /// The room's level interface, as registered with the game manager (`ui_level_current`), or nullptr.
+  static UI_Level* Current();
 
   void OnEnable() override;
   /// The keys of the interface, one meaning per press, in this order: the return-to-menu question takes

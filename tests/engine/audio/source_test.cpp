@@ -6,7 +6,7 @@
 #include "engine/audio/VirtualAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/data/TypeRegistry.h"
+#include "engine/core/TypeRegistry.h"
 #include "tests/engine/audio/audio_test_support.h"
 
 namespace engine {

@@ -285,7 +285,7 @@ TEST_F(AreasTest, TakenKeyStaysTakenAfterDeathAndRestart) {
 // shows rattles it again and leaves the line as it is; once the line has gone, a bump says it again.
 TEST_F(AreasTest, ALockedDoorAnswersEachBumpWithARattleAndALine) {
   Enter(InstanceDirPlayerPos::up);  // (0, 3), just below the door
-  UI_Level* ui = GM().ui_level_current.get();
+  UI_Level* ui = UI_Level::Current();
   ASSERT_NE(ui, nullptr);
   engine::AudioSource* rattle = engine::World::Get().Find("LockedRemark")->GetComponent<engine::AudioSource>();
   ASSERT_NE(rattle, nullptr);
@@ -329,7 +329,7 @@ TEST_F(AreasTest, ALockedDoorAnswersEachBumpWithARattleAndALine) {
 // and the inventory shows it by its title from then until its door opens.
 TEST_F(AreasTest, ATakenKeySaysItsLineAndShowsInTheInventoryUntilItsDoorOpens) {
   Enter(InstanceDirPlayerPos::neutral);
-  UI_Level* ui = GM().ui_level_current.get();
+  UI_Level* ui = UI_Level::Current();
   ASSERT_NE(ui, nullptr);
   engine::Transform* keys = ui->inventario->transform().Find("Keys");
   ASSERT_NE(keys, nullptr);

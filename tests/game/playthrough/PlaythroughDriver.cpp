@@ -257,7 +257,7 @@ engine::GameObject* Playthrough::Obj(const std::string& path) {
   return t ? t->gameObject() : nullptr;
 }
 
-UI_Level* Playthrough::Ui() { return GameManager::instance ? GM().ui_level_current.get() : nullptr; }
+UI_Level* Playthrough::Ui() { return UI_Level::Current(); }
 
 engine::GameObject* Playthrough::Selected() {
   engine::EventSystem* es = engine::EventSystem::current();

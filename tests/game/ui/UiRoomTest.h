@@ -36,7 +36,7 @@ class UiRoomTest : public GameTestBase {
 
   void LoadRoom() {
     ASSERT_TRUE(engine::Harness::LoadScene(kRoom));
-    ui = gm->ui_level_current.get();
+    ui = UI_Level::Current();
     ASSERT_NE(ui, nullptr);
     player = Find("Player")->GetComponent<Player>();
     ASSERT_NE(player, nullptr);

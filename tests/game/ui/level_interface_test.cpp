@@ -361,7 +361,7 @@ TEST_F(LevelInterfaceTest, TheDeathScreenRetriesTheLastRoomOrGoesToTheMenuInTheC
   ASSERT_NE(gm->ui_level_current.get(), nullptr);
   EXPECT_NE(gm->ui_level_current.get(), ui) << "a fresh room";
 
-  ui = gm->ui_level_current.get();
+  ui = UI_Level::Current();
   ui->die_screen->SetActive(true);
   Click("MainMenu");
   StepFrames(1);

@@ -73,7 +73,7 @@ class Graveyard : public RoomTest {
     teo = engine::World::Get().Find("Teo") ? FindComponent<Area10_1Event>("Teo") : nullptr;
     puzzle = FindComponent<Area10_1Puzzle>("Puzzle");
     panel = FindComponent<UI_Graveyard>("GardenUI");
-    ui = gm->ui_level_current.get();
+    ui = UI_Level::Current();
     area = gm->current_area_data.get();
     ASSERT_TRUE(puzzle && panel && ui && area && gm->current_player);
     seen_white_ = area->pool_dictionary.at(kWhitePool).Newest();

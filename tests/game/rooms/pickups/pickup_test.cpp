@@ -27,7 +27,7 @@ class PickupRoom : public RoomTest {
     if (HasFatalFailure()) return;
     StepFrames(1);  // her first physics step puts her in the bow's area
   }
-  UI_Level* Ui() const { return gm->ui_level_current.get(); }
+  UI_Level* Ui() const { return UI_Level::Current(); }
   bool BoxShown() const { return Ui()->t_box->activeSelf(); }
   static bool Holds(const GameManager& g, int item) {
     return std::any_of(g.player_items.begin(), g.player_items.end(), [item](const SO_Item* i) { return i && i->index == item; });

@@ -94,7 +94,7 @@ class LookingGlassChamber : public RoomTest, public testing::WithParamInterface<
         Pump();
         break;
       case Feet::touch: {
-        const engine::Rect r = gm->ui_level_current->jstick->GetComponent<engine::RectLayout>()->ScreenRect();
+        const engine::Rect r = UI_Level::Current()->jstick->GetComponent<engine::RectLayout>()->ScreenRect();
         const float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
         if (finger_down_) Finger(SDL_FINGERUP, cx, cy);
         finger_down_ = h != 0 || v != 0;

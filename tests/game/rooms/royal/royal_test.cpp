@@ -38,7 +38,7 @@ class RoyalRoom : public RoomTest {
     if (HasFatalFailure()) return;
     StepFrames(1);  // her first physics step puts her in the area she appears in
   }
-  UI_Level* Ui() const { return gm->ui_level_current.get(); }
+  UI_Level* Ui() const { return UI_Level::Current(); }
   bool BoxShown() const { return Ui()->t_box->activeSelf(); }
   const std::string& Typed() const { return Ui()->tmp_gui->text; }
   bool TypedFully(const std::string& line) const {

@@ -37,7 +37,7 @@ class WorkshopTest : public MenuTest {
     ASSERT_TRUE(engine::Harness::LoadBuildIndex(19));
     StepFrames(1);
     mother = Obj("Mother")->GetComponent<Area15Events>();
-    ui = gm->ui_level_current.get();
+    ui = UI_Level::Current();
     ASSERT_TRUE(mother && ui && gm->current_player);
   }
 

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/data/HookArg.h"
+#include "engine/core/HookArg.h"
 
 namespace engine {
 
