@@ -11,12 +11,14 @@ class Canvas;
 class Selectable;
 class EventSystem;
 class Joystick;
+class WorldCanvas;
 
 struct UiLists {
   static inline ActiveList<Canvas> canvases;
   static inline ActiveList<Selectable> selectables;
   static inline ActiveList<EventSystem> event_systems;
   static inline ActiveList<Joystick> joysticks;
+  static inline ActiveList<WorldCanvas> world_canvases;
   /// Enabling serials of canvases: the tie-break of canvases with equal sorting orders.
   static inline uint64_t next_canvas_serial = 1;
 };

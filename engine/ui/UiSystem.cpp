@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +28,8 @@
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiLists.h"
 #include "engine/ui/UiPainter.h"
+#include "engine/ui/UiTree.h"
+#include "engine/ui/WorldCanvas.h"
 
 namespace engine {
 namespace {
@@ -60,10 +63,13 @@ void UiSystem::Install() {
 void UiSystem::Uninstall() {
   UiSystem& s = Get();
   const auto& systems = World::Get().systems();
-  if (s.render_ && std::find(systems.begin(), systems.end(), s.render_) != systems.end())
+  if (s.render_ && std::find(systems.begin(), systems.end(), s.render_) != systems.end()) {
     s.render_->RemoveOverlayPass(s.pass_id_);
+    s.render_->RemoveOverlayPass(s.world_pass_id_);
+  }
   s.render_ = nullptr;
   s.pass_id_ = 0;
+  s.world_pass_id_ = 0;
   World::Get().RemoveSystem(&s);
 }
 
@@ -80,9 +86,19 @@ void UiSystem::SetViewLayout(int view_x, int view_y, int view_w, int view_h) {
 void UiSystem::AttachTo(RenderSystem& render) {
   const auto& systems = World::Get().systems();
   if (render_ == &render) return;
-  if (render_ && std::find(systems.begin(), systems.end(), render_) != systems.end())
+  if (render_ && std::find(systems.begin(), systems.end(), render_) != systems.end()) {
     render_->RemoveOverlayPass(pass_id_);
+    render_->RemoveOverlayPass(world_pass_id_);
+  }
   render_ = &render;
+  world_pass_id_ = render.AddOverlayPass(
+      [](RenderContext& context) {
+        if (const Camera* camera = context.camera()) {
+          RenderContextPainter painter(context);
+          WorldCanvas::DrawAll(painter, *camera);
+        }
+      },
+      WorldCanvas::kOverlayOrder);
   pass_id_ = render.AddOverlayPass(
       [](RenderContext& context) {
         RenderContextPainter painter(context);
@@ -97,6 +113,7 @@ void UiSystem::EnsureOverlayPass() {
     // Its renderer is on the way out and takes the text textures with it.
     render_ = nullptr;
     pass_id_ = 0;
+    world_pass_id_ = 0;
     ReleaseRendererResources();
   }
   if (render_) return;
@@ -136,22 +153,6 @@ void UiSystem::SortCanvases() {
   });
 }
 
-void UiSystem::LayoutWalk(GameObject& go, const LayoutNode& node) {
-  const Rect screen = node.Screen();
-  for (const auto& c : go.components()) {
-    Component* comp = c.get();
-    if (auto* rl = dynamic_cast<RectLayout*>(comp)) {
-      rl->SetLastScreenRect(screen);
-    } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
-      if (g->enabled() && g->raycast_target) hits_.push_back({g, screen});
-    }
-  }
-  for (Transform* child : go.transform().children()) {
-    GameObject& cgo = *child->gameObject();
-    if (cgo.activeSelf()) LayoutWalk(cgo, ChildNode(node, cgo));
-  }
-}
-
 Graphic* UiSystem::Raycast(Vector2 at) const {
   for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
     if (it->rect.Contains(at.x, at.y)) return it->graphic;
@@ -182,7 +183,21 @@ UiSystem::Handler UiSystem::Resolve(Graphic* hit) const {
 void UiSystem::ProcessInput(std::span<const Pointer> pointers) {
   SortCanvases();
   hits_.clear();
-  for (Canvas* c : sorted_) LayoutWalk(*c->gameObject(), CanvasNode(*c));
+  for (Canvas* c : sorted_) {
+    WalkTree(
+        *c->gameObject(), CanvasNode(*c),
+        [this](GameObject& go, const LayoutNode& node) {
+          const Rect screen = node.Screen();
+          for (const auto& comp : go.components()) {
+            if (auto* rl = dynamic_cast<RectLayout*>(comp.get())) {
+              rl->SetLastScreenRect(screen);
+            } else if (auto* g = dynamic_cast<Graphic*>(comp.get())) {
+              if (g->enabled() && g->raycast_target) hits_.push_back({g, screen});
+            }
+          }
+        },
+        [](GameObject&) {});
+  }
 
   // Toggles whose is_on was written directly report it now, before anything clicks them.
   scratch_.clear();
@@ -384,50 +399,7 @@ void UiSystem::Draw(UiPainter& painter) {
   }
   drawn_ = 0;
   SortCanvases();
-  for (Canvas* c : sorted_) DrawWalk(painter, *c->gameObject(), CanvasNode(*c));
-}
-
-void UiSystem::DrawWalk(UiPainter& painter, GameObject& go, const LayoutNode& node) {
-  UiDrawInfo where;
-  where.screen = node.Screen();
-  where.local = node.local;
-  where.scale_x = std::fabs(node.sx);
-  where.scale_y = std::fabs(node.sy);
-  where.rotation = go.transform().rotation();
-  InputField* field = nullptr;
-  for (const auto& c : go.components()) {
-    Component* comp = c.get();
-    if (auto* rl = dynamic_cast<RectLayout*>(comp)) {
-      rl->SetLastScreenRect(where.screen);
-    } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
-      if (g->enabled()) {
-        g->Draw(painter, where);
-        ++drawn_;
-      }
-    } else if (auto* f = dynamic_cast<InputField*>(comp)) {
-      if (f->isFocused()) field = f;
-    }
-  }
-  for (Transform* child : go.transform().children()) {
-    GameObject& cgo = *child->gameObject();
-    if (cgo.activeSelf()) DrawWalk(painter, cgo, ChildNode(node, cgo));
-  }
-  if (field) DrawCaret(painter, *field);
-}
-
-void UiSystem::DrawCaret(UiPainter& painter, InputField& field) {
-  // Blinks twice a second on the real clock, so it keeps blinking in a paused game.
-  if (std::fmod(Time::realtimeSinceStartup(), 1.0) >= 0.5) return;
-  Text* t = field.text_component.get();
-  if (!t || !t->isActiveAndEnabled()) return;
-  const LayoutNode node = NodeOf(*t->gameObject());
-  if (!t->LayoutFor(node.local.w)) return;
-  const Vector2 origin = t->LineOrigin(0, node.local);
-  const float x = origin.x + t->MeasureWidth(std::string_view(field.text).substr(0, field.caretPosition()));
-  const Rect local{x, origin.y, 2, t->LineHeight()};
-  LayoutNode caret = node;
-  caret.local = local;
-  painter.FillRect(caret.Screen(), field.caret_color);
+  for (Canvas* c : sorted_) drawn_ += DrawTree(painter, *c->gameObject(), CanvasNode(*c));
 }
 
 }  // namespace engine

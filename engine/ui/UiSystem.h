@@ -53,7 +53,8 @@ class UiSystem final : public WorldSystem {
   /// Forgets every text texture; call before the renderer is destroyed (it frees them).
   static void ReleaseRendererResources();
 
-  /// Draws through this render system's overlay pass (instead of the first one found in the world).
+  /// Draws through this render system's overlay passes (instead of the first one found in the world): the
+  /// world canvases (WorldCanvas::kOverlayOrder) and the screen canvases (kOverlayOrder).
   void AttachTo(RenderSystem& render);
 
   void BeginFrame() override;
@@ -94,9 +95,6 @@ class UiSystem final : public WorldSystem {
 
   void EnsureOverlayPass();
   void SortCanvases();
-  void LayoutWalk(GameObject& go, const LayoutNode& node);
-  void DrawWalk(UiPainter& painter, GameObject& go, const LayoutNode& node);
-  void DrawCaret(UiPainter& painter, InputField& field);
   Handler Resolve(Graphic* hit) const;
   void PointerPressed(const Pointer& p, Capture& cap);
   void PointerReleased(const Pointer& p, Capture& cap, bool click);
@@ -118,6 +116,7 @@ class UiSystem final : public WorldSystem {
   Rect view_{0, 0, 1920, 1080};
   RenderSystem* render_ = nullptr;
   int pass_id_ = 0;
+  int world_pass_id_ = 0;
   SDL_Renderer* last_renderer_ = nullptr;
   int drawn_ = 0;
 };

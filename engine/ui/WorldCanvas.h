@@ -39,11 +39,6 @@ class WorldCanvas : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  /// Joins the render system's overlay passes once one is in the world (windowed runs only).
-  void Update() override;
-
- private:
-  uint64_t enable_serial_ = 0;
 };
 
 }  // namespace engine
