@@ -537,24 +537,25 @@ void RenderSystem::DrawNoise(SDL_Texture* noise, float intensity, unsigned seed)
 // is worked out in floats, and each variant is that base times its grain, in integers, one grain value per
 // cell. A 960x540 set of four takes a few milliseconds, not the tenth of a second of a square root and
 // three roundings per pixel and variant.
-void RenderSystem::BuildPostPictures(const float* key, int cell) {
-  const int w = frame_w_, h = frame_h_;
+void RenderSystem::BuildPostPictures(const PostKey& key) {
+  const int w = key.frame_w, h = key.frame_h, cell = key.grain_cell;
   const int hw = (w + 1) / 2, hh = (h + 1) / 2;
   std::vector<uint32_t> base(static_cast<size_t>(hw) * hh);
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
   const float corner = std::sqrt(aspect * aspect * 0.25f + 0.25f);
-  const float e0 = 0.2f + 0.7f * (1.0f - key[5]);
+  const float e0 = 0.2f + 0.7f * (1.0f - key.vignette_smoothness);
   for (int y = 0; y < hh; ++y) {
     const float vy = (y + 0.5f) / h - 0.5f;
     for (int x = 0; x < hw; ++x) {
       const float vx = ((x + 0.5f) / w - 0.5f) * aspect;
       const float d = std::sqrt(vx * vx + vy * vy) / corner;
       float t = std::clamp((d - e0) / (1.0f - e0 + 1e-4f), 0.0f, 1.0f);
-      t = t * t * (3 - 2 * t) * key[4];
+      t = t * t * (3 - 2 * t) * key.vignette;
       const auto channel = [&](float filter, float vignette) {
         return static_cast<uint32_t>(std::clamp(filter * (1 + (vignette - 1) * t), 0.0f, 1.0f) * 255.0f + 0.5f);
       };
-      const uint32_t r = channel(key[1], key[6]), g = channel(key[2], key[7]), b = channel(key[3], key[8]);
+      const uint32_t r = channel(key.filter_r, key.vignette_r), g = channel(key.filter_g, key.vignette_g),
+                     b = channel(key.filter_b, key.vignette_b);
       base[static_cast<size_t>(y) * hw + x] = (r << 16) | (g << 8) | b;
     }
   }
@@ -564,18 +565,18 @@ void RenderSystem::BuildPostPictures(const float* key, int cell) {
   for (int k = 0; k < post_count_; ++k) {
     for (int y = 0; y < h; ++y) {
       const int qy = y < hh ? y : h - 1 - y;
-      if (key[9] > 0 && y % cell == 0) {
+      if (key.grain > 0 && y % cell == 0) {
         for (int cx = 0; cx < cells_x; ++cx) {
           const uint32_t n =
               Hash(static_cast<uint32_t>(k) * 0x9e3779b9u ^ static_cast<uint32_t>((y / cell) * 7919 + cx));
           // 1 - intensity x noise, at 8 bits: 256 keeps a channel as it is.
           grain_row[static_cast<size_t>(cx)] =
-              static_cast<uint32_t>(std::lround((1 - key[9] * static_cast<float>(n & 0xff) / 255.0f) * 256.0f));
+              static_cast<uint32_t>(std::lround((1 - key.grain * static_cast<float>(n & 0xff) / 255.0f) * 256.0f));
         }
       }
       uint32_t* row = px.data() + static_cast<size_t>(y) * w;
       const uint32_t* brow = base.data() + static_cast<size_t>(qy) * hw;
-      if (key[9] <= 0) {
+      if (key.grain <= 0) {
         for (int x = 0; x < w; ++x) row[x] = 0xff000000u | brow[x < hw ? x : w - 1 - x];
         continue;
       }
@@ -606,29 +607,30 @@ SDL_Texture* RenderSystem::PostTexture(const PostProcessVolume& v, float weight)
              grain = v.grain && v.grain_intensity > 0;
   const Color f = grading ? v.color_filter : Color::White();
   const int cell = std::clamp(static_cast<int>(std::lround(v.grain_size * frame_h_ / 720.0f)), 1, 16);
-  const float key[12] = {static_cast<float>(frame_w_ * 10000 + frame_h_),
-                         1 + (f.r - 1) * weight,
-                         1 + (f.g - 1) * weight,
-                         1 + (f.b - 1) * weight,
-                         vignette ? std::clamp(v.vignette_intensity * weight, 0.0f, 1.0f) : 0.0f,
-                         std::clamp(v.vignette_smoothness, 0.0f, 1.0f),
-                         v.vignette_color.r,
-                         v.vignette_color.g,
-                         v.vignette_color.b,
-                         grain ? std::clamp(v.grain_intensity * weight, 0.0f, 1.0f) : 0.0f,
-                         static_cast<float>(cell),
-                         0};
-  if (post_count_ == 0 || !std::equal(key, key + 12, post_key_)) {
+  PostKey key;
+  key.frame_w = frame_w_;
+  key.frame_h = frame_h_;
+  key.filter_r = 1 + (f.r - 1) * weight;
+  key.filter_g = 1 + (f.g - 1) * weight;
+  key.filter_b = 1 + (f.b - 1) * weight;
+  key.vignette = vignette ? std::clamp(v.vignette_intensity * weight, 0.0f, 1.0f) : 0.0f;
+  key.vignette_smoothness = std::clamp(v.vignette_smoothness, 0.0f, 1.0f);
+  key.vignette_r = v.vignette_color.r;
+  key.vignette_g = v.vignette_color.g;
+  key.vignette_b = v.vignette_color.b;
+  key.grain = grain ? std::clamp(v.grain_intensity * weight, 0.0f, 1.0f) : 0.0f;
+  key.grain_cell = cell;
+  if (post_count_ == 0 || !(key == post_key_)) {
     // Parameters changed (or first use): make the pictures again. This is the only allocation of the
     // pass, and volumes rarely change while a room is shown.
-    std::copy(key, key + 12, post_key_);
+    post_key_ = key;
     for (SDL_Texture*& t : post_) {
       if (t) SDL_DestroyTexture(t);
       t = nullptr;
     }
-    post_count_ = key[9] > 0 ? kPostVariants : 1;
+    post_count_ = key.grain > 0 ? kPostVariants : 1;
     post_last_ = -1;
-    BuildPostPictures(key, cell);
+    BuildPostPictures(key);
   }
   if (post_count_ == 0) return nullptr;
   int pick = 0;

@@ -140,8 +140,19 @@ class RenderSystem : public WorldSystem {
   void ApplyImageEffect(const Material& m);
   void DrawNoise(SDL_Texture* noise, float intensity, unsigned seed);
   SDL_Texture* NoiseTexture(int cell);
+  /// What the post-processing pictures were made for: new ones are made when any of it changes.
+  struct PostKey {
+    int frame_w = 0, frame_h = 0;
+    float filter_r = 1, filter_g = 1, filter_b = 1;  ///< the colour filter at the volume's weight
+    float vignette = 0;                              ///< intensity at the weight; 0 without a vignette
+    float vignette_smoothness = 0;
+    float vignette_r = 0, vignette_g = 0, vignette_b = 0;
+    float grain = 0;     ///< intensity at the weight; 0 without grain
+    int grain_cell = 1;  ///< frame pixels per grain cell
+    bool operator==(const PostKey&) const = default;
+  };
   SDL_Texture* PostTexture(const PostProcessVolume& v, float weight);
-  void BuildPostPictures(const float* key, int cell);
+  void BuildPostPictures(const PostKey& key);
 
   SDL_Renderer* renderer_;
   std::unique_ptr<TextureCache> textures_;
@@ -182,7 +193,7 @@ class RenderSystem : public WorldSystem {
   SDL_Texture* post_[kPostVariants] = {};
   int post_count_ = 0;
   int post_last_ = -1;
-  float post_key_[12] = {};
+  PostKey post_key_;
 
   Rect viewport_;
   WorldView view_;
