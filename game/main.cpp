@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
   };
   hooks.lint_limits = game::GameLintLimits;
   hooks.lint_extra = game::GameLintExtra;
-  // Files only the game reads; GameLintExtra reads both.
-  hooks.lint_files = {{"items.json", true, {}}, {"settings/services.json", true, {}}};
+  // Files only the game reads; GameLintExtra reads them.
+  hooks.lint_files = {{"items.json", true, {}}, {"doll_clothes.json", true, {}}, {"settings/services.json", true, {}}};
   hooks.window_icon = "sprites/app/icon.svg";
   const int code = engine::RunApp(argc, argv, hooks);
   // Its worker thread ends before the program's statics go.

@@ -12,6 +12,7 @@
 #include "game/core/SO_Item.h"
 #include "game/online/PlayGames_Manager.h"
 #include "game/online/ServicesSettings.h"
+#include "game/rooms/dolls/SO_Prendas.h"
 
 namespace game {
 namespace {
@@ -112,6 +113,7 @@ void CheckServicesSettings(std::vector<std::string>& errors) {
 
 void GameLintExtra(const std::vector<engine::IndexUse>& uses, std::vector<std::string>& errors) {
   ItemCatalogue::All(&errors);
+  PrendasCatalogue::All(&errors);
   engine::Settings::LoadLinks(errors);
   CheckServicesSettings(errors);
 

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
 #include "game/lint/GameLint.h"
+#include "game/rooms/dolls/MirrorDollRoom.h"
 #include "game/rooms/workshop/Area15Events.h"
 #include "game/ui/cinematic/CinematicUi.h"
 
@@ -37,6 +38,14 @@ void CheckTree(const std::string& file, engine::GameObject& root, std::vector<st
     const std::string where = file + ": '" + a->gameObject()->name() + "' Area15Events";
     Need(where, "phrase_english", a->phrase_english.size(), a->phrase.size(), errors);
     Need(where, "phrase_ita", a->phrase_ita.size(), a->phrase.size(), errors);
+  }
+  std::vector<MirrorDollRoom*> mirrors;
+  root.GetComponentsInChildren<MirrorDollRoom>(mirrors, true);
+  for (const MirrorDollRoom* m : mirrors) {
+    const std::string where = file + ": '" + m->gameObject()->name() + "' MirrorDollRoom";
+    if (m->phrase.empty()) errors.push_back(where + ": phrase has no sentence to describe the mirror with");
+    Need(where, "phrase_english", m->phrase_english.size(), m->phrase.size(), errors);
+    Need(where, "phrase_italian", m->phrase_italian.size(), m->phrase.size(), errors);
   }
 }
 

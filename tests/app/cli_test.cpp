@@ -55,6 +55,9 @@ TEST_F(CliTest, CheckDataNamesEveryFaultWithItsFileAndJsonPathAndExitsOne) {
       "scenes/room.json: 'Story' CinematicUi: phrase_eng has 1 entry for 2 pages",
       "scenes/room.json: 'Story' CinematicUi: images has 0 entries for 2 pages",
       "scenes/room.json: 'Story' CinematicUi: col has 1 entry for 2 pages",
+      // The dolls' clothing sets, read as the game reads them.
+      "doll_clothes.json: /sets/0/skirt: the set \"rose\" has no skirt sprite",
+      "doll_clothes.json: /sets/1/key: the key \"rose\" is used twice",
       // The start scene's lists against the names the code uses.
       "scenes/start.json: events: 1 entry, but the game names 60 (game/core/Progress.h)",
       "scenes/start.json: events/0: flag 0 'lamps solved' is labelled \"only flag\" here",

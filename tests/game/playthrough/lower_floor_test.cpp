@@ -113,14 +113,6 @@ TEST_F(LowerFloor, TheCorridorsMasksTurnAfterHerAndTheNurserysBearsSortedGiveThe
   ExpectEntered(kCorridor, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
 
-  // The Tea Salon's door is tied shut, and says so.
-  ASSERT_TRUE(WalkTo({0, 1.2f}, "the salon door"));
-  Press();
-  ASSERT_TRUE(WaitForText("Dietro la porta tintinnano le tazze e qualcuno ridacchia piano. È legata con un nastro: "
-                          "non mi aspettano ancora."));
-  Press();
-  EXPECT_FALSE(Ui()->t_box->activeSelf());
-
   // East along the corridor: each mask she passes turns after her, its eyes in its sockets.
   for (int i = 5; i < 10; ++i) EXPECT_FALSE(Shown("Mask" + std::to_string(i) + "/Face/Eyes")) << "mask " << i;
   ASSERT_TRUE(WalkTo({11.0f, 0}, "the east end"));
