@@ -2,7 +2,8 @@
 // (no face powder yet): she dresses at the mirror, the Hostess finds her face too warm, the dolls fall
 // apart and a loose head kills her; the retry puts her back at the door, undressed. Then with all four, as
 // she comes back from the boudoir: dressed, she passes, the Hostess takes the four items, the rose curtain
-// is gone, and the corridor's next save keeps it all. Both times she keeps to the way the lamps do not
+// is gone, and she goes up the stair to the Hall of Two Thrones, whose entry saves it all. Last, back down
+// from the hall: the lamps are out and nothing sees her any more. Both times she keeps to the way the lamps do not
 // light: north a few steps, west between two circles, north along the west wall to the mirror, east behind
 // the dolls' chairs to the Hostess, and back the same way.
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ using engine::Harness;
 using engine::Vector2;
 using namespace playthrough;
 
-constexpr int kTeaSalon = 6;
+constexpr int kTeaSalon = 6, kThrones = 9;
 constexpr int kLipstick = 0, kFacePowder = 1, kGloves = 2, kBow = 3;  // catalogue numbers
 
 std::vector<ProgressFlag> With(std::vector<ProgressFlag> flags, std::initializer_list<ProgressFlag> more) {
@@ -163,23 +164,43 @@ TEST_F(TeaSalon, WithAllFourDollItemsSheIsAcceptedTheItemsAreTakenAndTheRosesAre
   EXPECT_EQ(verdict.back(),
             "Awww e quel piccolo fiocco è il dettaglio che ogni bambola dovrebbe avere. Sei una vera bambola, puoi passare ...");
 
-  // The door is open now; beyond it the stairs.
+  // The door is open now: up the stair to the Hall of Two Thrones, whose entry saves it all.
   ASSERT_TRUE(WalkTo({0, 4.4f}, "before the north door"));
-  ASSERT_TRUE(WalkTo({0, 5.6f}, "into the north doorway"));
-  Press();
-  ASSERT_TRUE(WaitForText("Dietro le rose una scala sale nel buio. Di sopra qualcuno litiga a bassa voce."));
-  Press();
-
-  // Back the dark way (the lamps still see this visit) and out to the corridor, which saves.
-  ASSERT_TRUE(WalkTo({0, 4.4f}, "out of the doorway"));
-  ASSERT_TRUE(WalkTo({-5.4f, 4.4f}, "back past the mirror"));
-  for (int i = 2; i >= 0; --i) ASSERT_TRUE(WalkTo(kToTheMirror[i], "on the dark way back"));
-  ASSERT_TRUE(WalkThrough({0, -6.5f}, kCorridor, "the south doorway"));
-  ExpectEntered(kCorridor, InstanceDirPlayerPos::up);
+  ASSERT_TRUE(WalkThrough({0, 7.0f}, kThrones, "the north door"));
+  ExpectEntered(kThrones, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
-  ExpectSaved({.room = kCorridor, .side = InstanceDirPlayerPos::up, .look = {0, -1},
+  ExpectSaved({.room = kThrones, .side = InstanceDirPlayerPos::down, .look = {0, 1},
                .flags = With(kAfterTheBoudoir, {ProgressFlag::narration_tea_salon, ProgressFlag::dolls_accepted_alma}),
                .values = {{ProgressValue::bear_puzzle_state, 2}}, .items = {}});
+}
+
+// Back down from the hall on a later visit: the lamps are out, the dolls sit still and the way is open.
+TEST_F(TeaSalon, ComingBackFromTheHallTheLampsAreOutAndTheHostessHasNothingMoreToSay) {
+  PlaceSave({.room = kThrones, .side = InstanceDirPlayerPos::down, .look = {0, -1},
+             .flags = With(kAfterTheBoudoir, {ProgressFlag::narration_tea_salon, ProgressFlag::dolls_accepted_alma}),
+             .values = {{ProgressValue::bear_puzzle_state, 2}}});
+  ContinueFromMenu();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WalkThrough({0, -6.5f}, kTeaSalon, "the stair down"));
+  ExpectEntered(kTeaSalon, InstanceDirPlayerPos::up);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(Obj("RoseCurtain")->activeSelf());
+  for (int i = 0; i < 9; ++i) EXPECT_FALSE(Obj("Lamp" + std::to_string(i) + "/Light")->activeSelf()) << "lamp " << i << " is lit";
+
+  // Straight across where the circles were, to the Hostess, who only looks; and the mirror has a last word.
+  ASSERT_TRUE(WalkTo(kAtTheHostess, "the Hostess"));
+  Press();
+  ASSERT_TRUE(WaitForText("..."));
+  ASSERT_TRUE(WalkTo({-5.4f, 4.4f}, "the mirror"));
+  Press();
+  ASSERT_TRUE(WaitForText("È uno specchio splendente ... non ho niente con cui truccarmi e sistemarmi."));
+  Press();
+  ASSERT_TRUE(WalkTo({-4.0f, 1.82f}, "where a lamp's circle was"));
+  ASSERT_TRUE(WalkTo({0, -2.0f}, "across the carpet"));
+  EXPECT_TRUE(Girl()->gameObject()->activeSelf());
+  EXPECT_FALSE(Ui()->t_box->activeSelf()) << "the dolls shouted at her";
+  ASSERT_TRUE(WalkThrough({0, -6.5f}, kCorridor, "the south doorway"));
+  ExpectEntered(kCorridor, InstanceDirPlayerPos::up);
 }
 
 }  // namespace
