@@ -82,7 +82,7 @@ class TeaSalon : public RoomTest {
 
   static Player* Girl() { return GM().current_player.get(); }
   static Vector2 Feet() { return Girl()->transform().position().xy() + Vector2{0, kFeet}; }
-  UI_Level* Ui() const { return gm->ui_level_current.get(); }
+  UI_Level* Ui() const { return UI_Level::Current(); }
   bool BoxShown() const { return Ui()->t_box->activeSelf(); }
   std::string Shown() const { return Ui()->tmp_gui->text; }
   bool Dressed() const { return Girl()->doll_clothes->activeSelf(); }
