@@ -1,6 +1,6 @@
 #pragma once
-/// The children's drawings on the gallery's easel: one shows at a time with "De" and its artist's name
-/// under it, and the two arrows step through them, round and round. The last drawing of the list is never
+/// The children's drawings on the gallery's easel: one shows at a time with "De" and its artist's name,
+/// and the two arrows step through them, round and round. The last drawing of the list is never
 /// the first one shown.
 #include <vector>
 

@@ -229,7 +229,7 @@ TEST_F(Gallery, TheWaxCorridorShowsOnlyTheCandlesCircleAndAHoleInTheDarkKills) {
   // The way between the holes: south of the first, north of the second, south of the third, then up the
   // short leg west of the fourth and east of the fifth, to the Night Ward's door.
   ASSERT_TRUE(Route({{-6.0f, -4.2f}, {-3.6f, -4.2f}, {-3.6f, -2.6f}, {-1.4f, -2.6f}, {-1.4f, -4.2f}, {3.4f, -4.2f},
-                     {3.4f, 1.0f}, {4.9f, 1.0f}, {4.9f, 4.4f}},
+                     {3.4f, 1.0f}, {4.9f, 1.0f}, {4.9f, 4.4f}, {4.3f, 5.2f}},
                     "the way through"));
   ASSERT_TRUE(Girl()->gameObject()->activeSelf()) << "she fell on the safe way";
   EXPECT_TRUE(Shown("Writing3")) << "no words by the ward door";
