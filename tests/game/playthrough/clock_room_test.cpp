@@ -45,13 +45,14 @@ TEST_F(Playthrough, TheClockRoomsHandsSetToTheStatuesSumsGiveTheKeyAndTheNorthDo
   EXPECT_EQ(GM().player_dir_look.x, 1);
   EXPECT_EQ(GM().player_dir_look.y, 0);
 
-  // The clockkeeper by the west wall explains the statues, one line per press in his brass colours; the
-  // press after the last closes the box.
+  // The clockkeeper by the west wall explains the statues and which way a post turns its hand, one line per
+  // press in his brass colours; the press after the last closes the box.
   UI_Level* ui = Ui();
   ASSERT_NE(ui, nullptr);
   ASSERT_TRUE(WalkTo({-6.4f, 2.1f}, "the clockkeeper"));
   for (const char* line : {"Tic. Le tre sorelle a sinistra fanno l'ora: porta lì la lancetta corta. Tac.",
-                           "Tic. I tre fratelli a destra fanno i minuti: la lancetta lunga sul loro numero. Tac."}) {
+                           "Tic. I tre fratelli a destra fanno i minuti: la lancetta lunga sul loro numero. Tac.",
+                           "Tic. Dalla sinistra di un perno la lancetta torna indietro; da davanti o da destra, avanza. Tac."}) {
     Press();
     ASSERT_TRUE(WaitForText(line)) << "the clockkeeper did not answer the action button";
     EXPECT_GT(ui->tmp_gui->color.r, ui->tmp_gui->color.b) << "not typed in brass";
