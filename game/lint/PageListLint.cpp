@@ -9,6 +9,7 @@
 #include "engine/data/SceneLoader.h"
 #include "game/lint/GameLint.h"
 #include "game/rooms/dolls/MirrorDollRoom.h"
+#include "game/rooms/hospital/Area8Event.h"
 #include "game/rooms/workshop/Area15Events.h"
 #include "game/ui/cinematic/CinematicUi.h"
 
@@ -46,6 +47,18 @@ void CheckTree(const std::string& file, engine::GameObject& root, std::vector<st
     if (m->phrase.empty()) errors.push_back(where + ": phrase has no sentence to describe the mirror with");
     Need(where, "phrase_english", m->phrase_english.size(), m->phrase.size(), errors);
     Need(where, "phrase_italian", m->phrase_italian.size(), m->phrase.size(), errors);
+  }
+  std::vector<Area8Event*> souls;
+  root.GetComponentsInChildren<Area8Event>(souls, true);
+  for (const Area8Event* s : souls) {
+    const std::string where = file + ": '" + s->gameObject()->name() + "' Area8Event";
+    const size_t n = s->phrase.size();
+    Need(where, "phrase_english", s->phrase_english.size(), n, errors);
+    Need(where, "phrase_italian", s->phrase_italian.size(), n, errors);
+    if (s->use_color) Need(where, "col_list", s->col_list.size(), n, errors);
+    // A soul that joins her says its joining sentence in col_list's first colour.
+    if (s->type != Area8Event::TypeSoul::checker_soul && n > 0 && s->col_list.empty())
+      errors.push_back(where + ": col_list has no colour for the joining sentence");
   }
 }
 
