@@ -53,11 +53,12 @@ void Dress(const engine::Ref<engine::SpriteRenderer>& r, const engine::Sprite* s
   if (engine::SpriteRenderer* renderer = r.get()) renderer->sprite = s;
 }
 
-// A roll of 0..99 against a threshold, and the part shown or hidden by it.
+// Shows or hides a body part, and says which.
 bool Keep(const engine::Ref<engine::GameObject>& part, bool kept) {
   if (engine::GameObject* go = part.get()) go->SetActive(kept);
   return kept;
 }
+// A draw from 0 to 99, held against a threshold.
 int Roll() { return engine::Random::Range(0, 100); }
 
 void Tilt(const engine::Ref<engine::GameObject>& part, int from, int to) {
