@@ -57,6 +57,7 @@ TEST_F(CliTest, CheckDataNamesEveryFaultWithItsFileAndJsonPathAndExitsOne) {
       "scenes/room.json: 'Story' CinematicUi: col has 1 entry for 2 pages",
       "scenes/room.json: 'Soul' Area8Event: phrase_italian has 1 entry for 2 pages",
       "scenes/room.json: 'Soul' Area8Event: col_list has 1 entry for 2 pages",
+      "scenes/room.json: 'Mirror' MirrorDollRoom: phrase_italian has 1 entry for 2 pages",
       // The dolls' clothing sets, read as the game reads them.
       "doll_clothes.json: /sets/0/skirt: the set \"rose\" has no skirt sprite",
       "doll_clothes.json: /sets/1/key: the key \"rose\" is used twice",

@@ -399,11 +399,18 @@ TEST_F(TeaSalon, PassingTakesTheFourItemsBurstsStarsAndOpensTheRosesTheNextSaveK
   EXPECT_FALSE(SaveWritten()) << "passing itself does not save";
   ASSERT_TRUE(Harness::StepUntil([this] { return !gm->paused; }, 20.0));
 
-  // The lamps stay lit for the rest of this visit, and still see her; talking again gets "...".
+  // The lamps stay lit for the rest of this visit; talking again gets "...".
   EXPECT_TRUE(Find("Lamp0")->transform().Find("Light")->gameObject()->activeSelf());
   Press();
   ASSERT_TRUE(TypingEnds());
   EXPECT_EQ(Shown(), "...");
+
+  // Passed or not, a circle of light still sees her this visit.
+  ASSERT_TRUE(WalkFeetTo({0, 0}, "back at the mirror"));
+  ASSERT_TRUE(WalkFeetTo({0, -2.3f}, "the rim of the first circle"));
+  EXPECT_FALSE(Dolls()[0]->activate);
+  ASSERT_TRUE(WalkFeetTo({0, -2.8f}, "into the light, against the lamp"));
+  EXPECT_TRUE(Dolls()[0]->activate) << "the lamps did not see her after she passed";
 
   // The next room entry saves it all.
   gm->SaveData();
