@@ -31,6 +31,7 @@ using namespace playthrough;
 constexpr int kGallery = 14, kWaxCorridor = 15;
 constexpr int kTeosDrawing = 6, kCandle = 7;  // catalogue numbers
 constexpr float kWall = 4.3f;                 // where she stands to work what hangs on the north wall
+constexpr float kPortraitX[6] = {-10, -8, -6, 6, 8, 10};
 
 // What the garden leaves on file: the house up to Teo's goodbye, his key and his drawing.
 const std::vector<ProgressFlag> kAfterTheGarden = {
@@ -72,7 +73,7 @@ class Gallery : public Playthrough {
   static float PictureY(int portrait) {
     // Fallen, a picture is a root of the scene of its own.
     for (engine::GameObject* root : engine::World::Get().activeScene().roots)
-      if (root->name() == "Picture" && std::abs(root->transform().position().x - (portrait < 3 ? -10.0f + 2 * portrait : 2.0f * portrait)) < 0.01f)
+      if (root->name() == "Picture" && std::abs(root->transform().position().x - kPortraitX[portrait]) < 0.01f)
         return root->transform().position().y;
     return NAN;
   }
@@ -125,14 +126,15 @@ TEST_F(Gallery, BothPuzzlesChangeTheGalleryForGoodAndTheCandleOpensTheWaxDoor) {
 
   // The six crooked portraits, each turned straight in quarter turns, its light coming on; nothing falls
   // until the sixth hangs straight.
-  const std::vector<std::pair<float, int>> portraits = {{-10, 3}, {-8, 2}, {-6, 1}, {6, 1}, {8, 3}, {10, 2}};
-  for (size_t i = 0; i < portraits.size(); ++i) {
-    const auto [x, presses] = portraits[i];
+  const int presses_to_straighten[6] = {3, 2, 1, 1, 3, 2};  // from 90, 180, 270, 270, 90, 180 degrees
+  for (size_t i = 0; i < 6; ++i) {
+    const float x = kPortraitX[i];
+    const int presses = presses_to_straighten[i];
     const std::string name = "FirstScenario/Portrait" + std::to_string(i);
     ASSERT_TRUE(WalkTo({x, kWall}, name.c_str()));
     EXPECT_FALSE(Shown(name + "/Light")) << name << " is lit while crooked";
     PressTimes(presses);
-    if (i + 1 < portraits.size()) {
+    if (i + 1 < 6) {
       EXPECT_TRUE(Shown(name + "/Light")) << name << " shows no light hanging straight";
       EXPECT_FALSE(Shown("FirstScenario/Flowers")) << "the portraits fell before all six hung straight";
     }
