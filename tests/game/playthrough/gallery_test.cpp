@@ -199,6 +199,7 @@ TEST_F(Gallery, TheWaxCorridorShowsOnlyTheCandlesCircleAndAHoleInTheDarkKills) {
   EXPECT_FALSE(Girl()->light_obj->activeSelf()) << "her own light shines in the wax corridor";
   EXPECT_EQ(HeldKey(), "candle");
   EXPECT_TRUE(Girl()->mask_vela->activeSelf()) << "the candle is not lit";
+  EXPECT_FALSE(Shown("NicoSpot")) << "the candle holder waits for a soul she has not met";
 
   // A step in, the corridor's narration (15a).
   ASSERT_TRUE(PushUntil(1, 0, [] { return GM().paused; }, 2.0)) << "no narration a step in";
@@ -241,6 +242,25 @@ TEST_F(Gallery, TheWaxCorridorShowsOnlyTheCandlesCircleAndAHoleInTheDarkKills) {
   SaveSpec heard = kCorridorSave;
   heard.flags = With(heard.flags, {ProgressFlag::narration_wax_corridor});
   ExpectSaved(heard);
+}
+
+// Later in the house: Nico, who was afraid of the dark, follows her back from the Night Ward (flags 22 and
+// 24, his green look), and the empty holder takes him: his flame stays in it, and so does the flag.
+TEST_F(Gallery, TheEmptyCandleHolderTakesNicosFlame) {
+  SaveSpec with_nico = kCorridorSave;
+  with_nico.flags = With(with_nico.flags, {ProgressFlag::narration_wax_corridor, ProgressFlag::nico_joined, ProgressFlag::soul_follows});
+  with_nico.values = {{ProgressValue::bear_puzzle_state, 2}, {ProgressValue::carried_soul, 0}};
+  PlaceSave(with_nico);
+  ContinueFromMenu();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Shown("NicoSpot")) << "no place for Nico in the holder";
+  ASSERT_TRUE(Route({{-6.0f, -4.2f}, {-3.6f, -4.2f}, {-3.6f, -2.6f}, {-0.6f, -2.6f}, {-0.6f, -2.1f}}, "the candle holder"));
+  Press();
+  EXPECT_TRUE(GM().Flag(ProgressFlag::nico_at_rest));
+  EXPECT_FALSE(GM().Flag(ProgressFlag::soul_follows)) << "Nico still follows her";
+  EXPECT_TRUE(SavedFlag(ProgressFlag::nico_at_rest));
+  EXPECT_TRUE(Shown("Rest")) << "no green flame in the holder";
+  EXPECT_FALSE(Shown("NicoSpot"));
 }
 
 }  // namespace
