@@ -547,5 +547,34 @@ TEST_F(Graveyard, HerFeetUseUpARoadFlowerWithPetals) {
   EXPECT_NEAR(petals->transform().position().x, 4, 1e-4);
 }
 
+// The real garden's open graves: she dies only with her feet over a pit, not walking by its edge or its heap.
+TEST_F(Graveyard, TheGardensOpenGravesKillHerOnlyWithHerFeetInThePit) {
+  struct Case {
+    const char* what;
+    Vector2 feet_from_grave;  // where her feet are put, from the grave's centre
+    bool dies;
+  };
+  const Case cases[] = {
+      {"feet in the middle of the pit", {0, -0.1f}, true},
+      {"feet in the pit near its head", {0.1f, 0.3f}, true},
+      {"feet in the pit near its foot", {-0.1f, -0.6f}, true},
+      {"just south of the pit", {0, -0.95f}, false},
+      {"just west of the pit", {-0.55f, -0.1f}, false},
+      {"on the grass east of the heap", {0.85f, -0.1f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gm->SetFlag(ProgressFlag::narration_garden, true);
+    gm->instance_pos = InstanceDirPlayerPos::down;
+    ASSERT_TRUE(Harness::LoadScene("scenes/room_13_garden.json"));
+    StepFrames(2);
+    Player* girl = gm->current_player.get();
+    const Vector2 grave = engine::World::Get().Find("GraveSouthWest")->transform().position().xy();
+    girl->rb2d->SetPosition(grave + c.feet_from_grave + Vector2{0, 0.42f});
+    StepFrames(3);
+    EXPECT_EQ(!girl->gameObject()->activeSelf(), c.dies);
+  }
+}
+
 }  // namespace
 }  // namespace game
