@@ -3,10 +3,12 @@
 // "Help Teo?" answered yes; his ghost game played to the twentieth apple by a player with a person's
 // reaction time, through the stick alone; his farewell read page by page, his key hers at her feet the
 // moment it closes, the fence gone; then round to his grave, where his flowers have withered, for the
-// drawing; the shut north gate's line; and the game started again, which finds the garden quiet.
+// drawing, after the game was started again and found the garden quiet; then his key opens the north gate,
+// and she goes through it into the Portrait Gallery.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ using engine::Harness;
 using engine::Vector2;
 using namespace playthrough;
 
-constexpr int kGarden = 13;
+constexpr int kGarden = 13, kGallery = 14;
 constexpr int kDrawing = 6;  // catalogue number of Teo's drawing
 
 // What the royal wing leaves on file as she comes up from the Hall of Two Thrones.
@@ -44,6 +46,12 @@ const std::vector<ProgressFlag> kAfterTheRoyalWing = {
     ProgressFlag::narration_tea_salon, ProgressFlag::narration_bear_nursery, ProgressFlag::dolls_accepted_alma,
     ProgressFlag::narration_boudoir, ProgressFlag::narration_mill_garden, ProgressFlag::narration_thrones,
     ProgressFlag::both_crowns_placed, ProgressFlag::throne_key_taken, ProgressFlag::clock_solved};
+
+std::vector<ProgressFlag> With(std::vector<ProgressFlag> flags, std::initializer_list<ProgressFlag> more) {
+  flags.insert(flags.end(), more);
+  std::sort(flags.begin(), flags.end());
+  return flags;
+}
 
 class Garden : public Playthrough {
  protected:
@@ -139,9 +147,20 @@ TEST_F(Garden, TeoIsHelpedHisGhostsFedHisFarewellReadHisKeyAndDrawingTaken) {
   EXPECT_FALSE(Shown("Fence"));
   EXPECT_FALSE(Shown("HandOver/Flowers")) << "his flowers are still there";
 
-  // Round to his grave, where the withered stems are all that is left: the drawing (once her line about the
-  // key has gone from the box).
-  ASSERT_TRUE(Harness::StepUntil([] { return !Ui()->t_box->activeSelf(); }, 3.0));
+  // The game started again from its save (as if she had stopped there): the garden without him, his apples
+  // or his flowers.
+  ContinueFromMenu();
+  if (HasFatalFailure()) return;
+  ExpectEntered(kGarden, InstanceDirPlayerPos::down);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(Shown("Teo")) << "Teo is back";
+  EXPECT_FALSE(Shown("HandOver"));
+  EXPECT_FALSE(Shown("Stump0/Apple0"));
+  EXPECT_FALSE(Shown("TeoKey"));
+  EXPECT_FALSE(Shown("Narration")) << "the garden is told only once";
+
+  // Up to his grave, where the withered stems are all that is left: the drawing.
+  ASSERT_TRUE(WalkTo({0, -2.6f}, "the orchard's way in"));
   ASSERT_TRUE(WalkTo({-1.0f, 1.0f}, "beside his grave"));
   ASSERT_TRUE(WalkTo({-1.7f, 2.1f}, "the foot of his grave", 0.06f));
   Press();
@@ -149,23 +168,23 @@ TEST_F(Garden, TeoIsHelpedHisGhostsFedHisFarewellReadHisKeyAndDrawingTaken) {
   EXPECT_TRUE(Holds(kDrawing));
   EXPECT_TRUE(GM().Flag(ProgressFlag::drawing_taken));
 
-  // The north gate is shut, and says so.
+  // His key opens the north gate, and beyond it lies the Portrait Gallery.
   ASSERT_TRUE(Harness::StepUntil([] { return !Ui()->t_box->activeSelf(); }, 5.0));
   ASSERT_TRUE(WalkTo({-0.7f, 2.0f}, "past the grave"));
-  ASSERT_TRUE(WalkTo({0, 4.6f}, "the north gate"));
-  Press();
-  ASSERT_TRUE(WaitForText("Un cancello di ferro, chiuso. Oltre, la nebbia cancella tutto."));
-
-  // The game started again from its save: the garden without him, his apples or his flowers.
-  ContinueFromMenu();
+  ASSERT_TRUE(WalkTo({0, 4.4f}, "the north gate"));
+  ASSERT_TRUE(PushUntil(0, 1, [] { return GM().Flag(ProgressFlag::garden_gate_open); }, 3.0)) << "the gate did not open";
+  EXPECT_TRUE(SavedFlag(ProgressFlag::garden_gate_open));
+  ASSERT_TRUE(WalkThrough({0, 7.2f}, kGallery, "the north gate"));
+  ExpectEntered(kGallery, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
-  ASSERT_EQ(ActiveScene(), kGarden);
-  Harness::StepFrames(2);
-  EXPECT_FALSE(Shown("Teo")) << "Teo is back";
-  EXPECT_FALSE(Shown("HandOver"));
-  EXPECT_FALSE(Shown("Stump0/Apple0"));
-  EXPECT_FALSE(Shown("TeoKey"));
-  EXPECT_TRUE(GM().Flag(ProgressFlag::teo_episode_over));
+  ExpectSaved({.room = kGallery,
+               .side = InstanceDirPlayerPos::down,
+               .look = {0, 1},
+               .flags = With(kAfterTheRoyalWing, {ProgressFlag::drawing_taken, ProgressFlag::garden_gate_open,
+                                                  ProgressFlag::teo_key_taken, ProgressFlag::teo_episode_over,
+                                                  ProgressFlag::narration_garden}),
+               .values = {{ProgressValue::bear_puzzle_state, 2}},
+               .items = {kDrawing}});
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // taken back from her, flag 41): west into the Card Chamber, between the King's rings of cards to him, his
 // scene and his crown; east across the hall into the Mill Garden, whose gate is open now, past the carousel
 // horse to the Looking-Glass Chamber, where her feet obey the wrong way round, to the Queen, her scene and her
-// crown; back through the garden to the hall, both crowns on their cushions, the key, and the north door.
+// crown; back through the garden to the hall, both crowns on their cushions, the key, the north door, and
+// through it up into the Garden of Small Stones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ using engine::Harness;
 using engine::Vector2;
 using namespace playthrough;
 
-constexpr int kThrones = 9, kCards = 10, kMill = 11, kMirror = 12;
+constexpr int kThrones = 9, kCards = 10, kMill = 11, kMirror = 12, kGarden = 13;
 constexpr int kKingCrown = 4, kQueenCrown = 5;  // catalogue numbers
 
 std::vector<ProgressFlag> With(std::vector<ProgressFlag> flags, std::initializer_list<ProgressFlag> more) {
@@ -327,13 +328,18 @@ TEST_F(RoyalWing, BothCrownsOnTheirCushionsReleaseTheKeyThatOpensTheNorthDoor) {
       << "the north door did not open; she is at " << Describe(Where());
   EXPECT_TRUE(SavedFlag(ProgressFlag::throne_door_open));
 
-  // Through it, the fog, which says it will not let her on yet (once her line about the key has gone).
+  // Through it and the fog beyond, up into the Garden of Small Stones, at its south doorway; the file holds
+  // what the garden's segment starts from.
   ASSERT_TRUE(Harness::StepUntil([] { return !Ui()->t_box->activeSelf(); }, 4.0));
-  ASSERT_TRUE(PushUntil(0, 1, [] { return Where().y > 6.5f; }, 3.0)) << "she could not step into the doorway";
-  Press();
-  ASSERT_TRUE(WaitForText("Oltre la porta una nebbia fitta copre un giardino di piccole pietre, e da qualche parte un bambino "
-                          "canticchia. La nebbia non mi lascia ancora passare."));
-  EXPECT_EQ(ActiveScene(), kThrones);
+  ASSERT_TRUE(WalkThrough({0, 7.2f}, kGarden, "the north door"));
+  ExpectEntered(kGarden, InstanceDirPlayerPos::down);
+  if (HasFatalFailure()) return;
+  ExpectSaved({.room = kGarden,
+               .side = InstanceDirPlayerPos::down,
+               .look = {0, 1},
+               .flags = With(kWithBothCrowns, {ProgressFlag::both_crowns_placed, ProgressFlag::throne_key_taken,
+                                               ProgressFlag::throne_door_open}),
+               .values = {{ProgressValue::bear_puzzle_state, 2}}});
 }
 
 }  // namespace
