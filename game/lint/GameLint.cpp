@@ -120,6 +120,7 @@ void GameLintExtra(const std::vector<engine::IndexUse>& uses, std::vector<std::s
   CheckRoomPools(uses, errors);
   CheckSpareFlags(uses, errors);
   CheckPageLists(errors);
+  CheckGraveyards(errors);
 }
 
 }  // namespace game

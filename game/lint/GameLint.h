@@ -26,6 +26,9 @@ void CheckSpareFlags(const std::vector<engine::IndexUse>& uses, std::vector<std:
 /// Every paged text (story sequences, the Workshop's speech) has each language, picture and colour for each
 /// of its pages.
 void CheckPageLists(std::vector<std::string>& errors);
+/// Every room with Teo's ghost game: its waves, spawn points, light, five error marks, as many apples on
+/// its stumps as it counts, and its pools of white and grey ghosts (and the hand-over's burst).
+void CheckGraveyards(std::vector<std::string>& errors);
 /// "flag 49 'clock solved'" for a named entry of kind "flag", "value", "sound" or "music"; else "kind 49".
 std::string NameOf(std::string_view kind, long long index);
 

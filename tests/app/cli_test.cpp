@@ -58,6 +58,16 @@ TEST_F(CliTest, CheckDataNamesEveryFaultWithItsFileAndJsonPathAndExitsOne) {
       "scenes/room.json: 'Soul' Area8Event: phrase_italian has 1 entry for 2 pages",
       "scenes/room.json: 'Soul' Area8Event: col_list has 1 entry for 2 pages",
       "scenes/room.json: 'Mirror' MirrorDollRoom: phrase_italian has 1 entry for 2 pages",
+      // A garden whose ghost game lacks what it needs while it runs.
+      "scenes/garden.json: 'Game' Area10_1Puzzle: oleadas has no wave to send",
+      "scenes/garden.json: 'Game' Area10_1Puzzle: instancer_points has no spawn point",
+      "scenes/garden.json: 'Game' Area10_1Puzzle: no Light to mark the stump with",
+      "scenes/garden.json: 'Game' Area10_1Puzzle: images has 2 error marks; the fifth error needs five",
+      "scenes/garden.json: 'Game' Area10_1Puzzle: the stumps hold 3 apples for an apple_count of 20",
+      "scenes/garden.json: 'Game' Area10_1Puzzle: pool 1's ghost is malo, the game takes bueno ghosts from it",
+      "scenes/garden.json: 'Game' Area10_1Puzzle: the room defines no pool 2 of grey ghosts",
+      "scenes/garden.json: 'Teo' Area10_1Event: col_list has 1 colour for 3 pages",
+      "scenes/garden.json: the hand-over (RoxyBro) bursts pool 3, which the room does not define",
       // The dolls' clothing sets, read as the game reads them.
       "doll_clothes.json: /sets/0/skirt: the set \"rose\" has no skirt sprite",
       "doll_clothes.json: /sets/1/key: the key \"rose\" is used twice",
