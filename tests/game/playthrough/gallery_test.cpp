@@ -28,12 +28,13 @@ using engine::Harness;
 using engine::Vector2;
 using namespace playthrough;
 
-constexpr int kGallery = 14, kWaxCorridor = 15;
+constexpr int kGarden = 13, kGallery = 14, kWaxCorridor = 15;
 constexpr int kTeosDrawing = 6, kCandle = 7;  // catalogue numbers
 constexpr float kWall = 4.3f;                 // where she stands to work what hangs on the north wall
 constexpr float kPortraitX[6] = {-10, -8, -6, 6, 8, 10};
 
-// What the garden leaves on file: the house up to Teo's goodbye, his key and his drawing.
+// What the garden's segment leaves on file as she comes through its north gate: the house up to Teo's
+// goodbye, his key and his drawing.
 const std::vector<ProgressFlag> kAfterTheGarden = {
     ProgressFlag::lamps_solved,        ProgressFlag::introduction_seen,   ProgressFlag::clock_key_taken,
     ProgressFlag::bear_key_taken,      ProgressFlag::clock_door_open,     ProgressFlag::bear_puzzle_solved,
@@ -261,6 +262,17 @@ TEST_F(Gallery, TheEmptyCandleHolderTakesNicosFlame) {
   EXPECT_TRUE(SavedFlag(ProgressFlag::nico_at_rest));
   EXPECT_TRUE(Shown("Rest")) << "no green flame in the holder";
   EXPECT_FALSE(Shown("NicoSpot"));
+}
+
+// The south doorway leads back down into the garden, where she comes out at its north gate.
+TEST_F(Gallery, TheSouthDoorwayLeadsBackToTheGarden) {
+  PlaceSave({.room = kGallery, .side = InstanceDirPlayerPos::down, .look = {0, 1},
+             .flags = With(kAfterTheGarden, {ProgressFlag::narration_gallery}),
+             .values = {{ProgressValue::bear_puzzle_state, 2}}, .items = {kTeosDrawing}});
+  ContinueFromMenu();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WalkThrough({0, -7.0f}, kGarden, "the south doorway"));
+  ExpectEntered(kGarden, InstanceDirPlayerPos::up);
 }
 
 }  // namespace
