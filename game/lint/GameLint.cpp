@@ -1,5 +1,6 @@
 #include "game/lint/GameLint.h"
 
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "game/audio/Audio_manager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SO_Item.h"
+#include "game/lint/House.h"
 #include "game/online/PlayGames_Manager.h"
 #include "game/online/ServicesSettings.h"
 #include "game/rooms/dolls/SO_Prendas.h"
@@ -121,6 +123,15 @@ void GameLintExtra(const std::vector<engine::IndexUse>& uses, std::vector<std::s
   CheckSpareFlags(uses, errors);
   CheckPageLists(errors);
   CheckGraveyards(errors);
+  CheckTheHouse(errors);
+}
+
+void CheckTheHouse(std::vector<std::string>& errors) {
+  const HouseReport house = CheckHouse();
+  std::printf("house: the order of play, from the start scene:\n");
+  for (size_t i = 0; i < house.order.size(); ++i) std::printf("  %2zu. %s\n", i + 1, house.order[i].c_str());
+  for (const std::string& n : house.notes) std::printf("note: %s\n", n.c_str());
+  errors.insert(errors.end(), house.errors.begin(), house.errors.end());
 }
 
 }  // namespace game

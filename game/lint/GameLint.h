@@ -29,6 +29,9 @@ void CheckPageLists(std::vector<std::string>& errors);
 /// Every room with Teo's ghost game: its waves, spawn points, light, five error marks, as many apples on
 /// its stumps as it counts, and its pools of white and grey ghosts (and the hand-over's burst).
 void CheckGraveyards(std::vector<std::string>& errors);
+/// The house played through from the scene data (game/lint/House.h): prints the order of play it finds and
+/// its notes, and adds what cannot be done.
+void CheckTheHouse(std::vector<std::string>& errors);
 /// "flag 49 'clock solved'" for a named entry of kind "flag", "value", "sound" or "music"; else "kind 49".
 std::string NameOf(std::string_view kind, long long index);
 

@@ -83,9 +83,15 @@ TEST_F(CliTest, CheckDataNamesEveryFaultWithItsFileAndJsonPathAndExitsOne) {
   for (const char* e : expected) EXPECT_NE(r.output.find(e), std::string::npos) << "missing: " << e << "\n" << r.output;
 }
 
-TEST_F(CliTest, TheGamesOwnDataIsClean) {
+TEST_F(CliTest, TheGamesOwnDataIsCleanAndItsHouseIsPlayedThroughInOrder) {
   const Outcome r = Porcelain("--check-data", pref);
   EXPECT_EQ(r.code, 0) << r.output;
+  const size_t order = r.output.find("house: the order of play, from the start scene:");
+  const size_t first_room = r.output.find("2 The Porcelain Vestibule, from 1 by New game");
+  const size_t clock = r.output.find("4 The Room of the Stopped Clock, from 3 by 'PassageEast' ChangeScene");
+  EXPECT_NE(order, std::string::npos) << r.output;
+  EXPECT_LT(order, first_room) << r.output;
+  EXPECT_LT(first_room, clock) << r.output;
 }
 
 TEST_F(CliTest, HeadlessRunOfTheStartSceneExitsZeroAndSavesANewGame) {
