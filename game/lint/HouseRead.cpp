@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <typeindex>
 
 #include "engine/core/GameObject.h"
@@ -27,6 +28,10 @@
 #include "game/rooms/dolls/Area7Events.h"
 #include "game/rooms/graveyard/Area10_1Event.h"
 #include "game/rooms/graveyard/RoxyBro.h"
+#include "game/rooms/hospital/Area8Event.h"
+#include "game/rooms/hospital/Area8Puzzle.h"
+#include "game/rooms/hospital/Area8_Event2.h"
+#include "game/rooms/hospital/SoulPlacer.h"
 #include "game/rooms/lamps/Area2Puzzle.h"
 #include "game/rooms/mill/Area6Event.h"
 #include "game/rooms/paintings/Area5Event_2.h"
@@ -37,6 +42,7 @@
 #include "game/rooms/royal/CrownPlacer.h"
 #include "game/rooms/royal/King.h"
 #include "game/rooms/royal/Queen.h"
+#include "game/rooms/telephone/Telephone.h"
 #include "game/rooms/workshop/Area15Events.h"
 #include "game/ui/KeyRing.h"
 #include "game/ui/TriggerTextActivator.h"
@@ -276,6 +282,40 @@ class SceneReader {
       Bars(teo->flower_wall.get(), Flag(Index(ProgressFlag::teo_episode_over), "Teo's farewell"), false);
     } else if (auto* mother = dynamic_cast<Area15Events*>(c)) {
       ShowsAlways(mother->ending_activator.get());
+    } else if (auto* ward = dynamic_cast<Area8Puzzle*>(c)) {
+      if (Bound(c, "ActiveSecondTalk")) Deed(go, "Area8Puzzle", {ward->index_event_second_talk});
+      for (const engine::Ref<Area8Event>& soul : ward->souls)
+        if (soul) second_talk_[soul.get()].push_back(ward->index_event_second_talk);
+      if (ward->checker_soul) nurses_.insert(ward->checker_soul.get());
+    } else if (auto* soul = dynamic_cast<Area8Event*>(c)) {
+      souls_.push_back(soul);  // what it needs is known once the ward's puzzle has been read
+    } else if (auto* spot = dynamic_cast<SoulPlacer*>(c)) {
+      const Area8_Event2* place = go->GetComponent<Area8_Event2>();
+      if (place && Bound(place, "PlaceSoul"))
+        Deed(go, "SoulPlacer", {spot->index_soul_event_done}, {Flag(spot->index_to_activate, "its soul along")});
+    } else if (auto* phone = dynamic_cast<Telephone*>(c)) {
+      if (Bound(c, "ShowText"))
+        Deed(go, "Telephone", {phone->index_completed}, {Flag(phone->index_to_use, "the soul that wants it along")});
+    }
+  }
+
+  // A lost soul joins her once the ward's second talk is open; the nurse gives her key once every child of
+  // the house has gone home (the five flags Area8Puzzle waits for).
+  void Souls() {
+    static constexpr ProgressFlag kHome[] = {ProgressFlag::teo_key_taken, ProgressFlag::drawing_hung,
+                                             ProgressFlag::nico_at_rest, ProgressFlag::lia_at_rest,
+                                             ProgressFlag::bruno_call_made};
+    for (Area8Event* soul : souls_) {
+      GameObject* go = soul->gameObject();
+      if (nurses_.count(soul)) {
+        std::vector<HouseNeed> needs;
+        for (ProgressFlag f : kHome) needs.push_back(Flag(Index(f), "every child gone home"));
+        Deed(go, "Area8Event", {soul->soul_event}, needs);
+        Shows(soul->key.get(), Flag(soul->soul_event, "the nurse's pages"));
+      } else {
+        Deed(go, "Area8Event", {soul->soul_event},
+             {HouseNeed{second_talk_[soul], "its second talk, which a ward's Area8Puzzle opens", -1}});
+      }
     }
   }
 
@@ -312,6 +352,7 @@ class SceneReader {
   }
 
   void Place() {
+    Souls();
     BoundExits();
     for (size_t i = 0; i < scene_.deeds.size(); ++i) {
       std::vector<HouseNeed> more = NeedsOfPlace(pending_deeds_[i].go, pending_deeds_[i].passage);
@@ -349,6 +390,9 @@ class SceneReader {
   std::vector<Barrier> barriers_;
   std::vector<std::string> hidden_;
   GameObject* spawns_[5] = {};
+  std::vector<Area8Event*> souls_;
+  std::map<const Area8Event*, std::vector<int>> second_talk_;
+  std::set<const Area8Event*> nurses_;
 };
 
 void DropStaging() {

@@ -57,7 +57,6 @@ class Solver {
                               " stay closed, and what lies beyond " + (one ? "it" : "them") +
                               " is checked as if she came in from there");
       bool seeded = false;
-      first_pass_ = reached_;
       for (const HouseScene& s : house_.scenes) {
         if (reached_.count(s.index)) continue;
         report_.notes.push_back("house: " + Title(s) + " is reached by no open way while the house has gaps");
@@ -185,9 +184,9 @@ class Solver {
     return false;
   }
 
-  // What a deed or a way that never happened waits for: an error when the house is whole, or when nothing
-  // in the house sets the flag and the room is reached without passing a gap; a note while rooms are
-  // missing otherwise (the missing room may be what sets it).
+  // What a deed or a way that never happened waits for: an error when the house is whole; a note while rooms
+  // are missing, since a missing room may be what sets it (the holder in the Wax Corridor waits for the soul
+  // the Night Ward gives).
   void LeftOver(const HouseScene& s, const std::string& object, const std::string& what,
                 const std::vector<HouseNeed>& needs) {
     for (const HouseNeed& n : needs) {
@@ -195,9 +194,8 @@ class Solver {
       const bool set_somewhere =
           std::any_of(n.any_of.begin(), n.any_of.end(), [&](int f) { return set_anywhere_.count(f) > 0; });
       std::string line = s.file + ": " + object + ": " + what + ": it needs " + n.why + ", " + FlagList(n.any_of);
-      const bool strict = Whole() || (!set_somewhere && (first_pass_.empty() || first_pass_.count(s.index)));
       line += set_somewhere ? ", which is never set before it" : n.any_of.empty() ? "" : ", which nothing in the house sets";
-      if (strict) report_.errors.push_back(line);
+      if (Whole()) report_.errors.push_back(line);
       else report_.notes.push_back(line + (set_somewhere ? "" : " yet") + " (the house has gaps)");
     }
   }
@@ -284,7 +282,6 @@ class Solver {
   HouseMap house_;
   HouseReport report_;
   std::set<int> flags_, reached_, set_anywhere_;
-  std::set<int> first_pass_;  // reached before the gaps were passed, when there are gaps
   std::vector<int> order_;  // scenes in the order reached
   std::set<std::pair<int, size_t>> done_;
   std::vector<Step> steps_;

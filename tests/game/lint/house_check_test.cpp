@@ -138,7 +138,7 @@ TEST_F(HouseCheck, AMissingRoomClosesTheWaysIntoItAndWhatLiesBeyondIsCheckedAsEn
 
 // The gates of the house as its rooms are built, read from the game's own data: each way that HOUSE.md's
 // map bars is barred by what stands in it, so a door moved away from its doorway shows here.
-TEST_F(HouseCheck, TheGamesRoomsBarTheirWaysWithTheGatesOfTheMap) {
+TEST_F(HouseCheck, TheGamesRoomsKeepTheirWaysAndThingsBehindTheGatesOfTheMap) {
   std::vector<std::string> errors;
   const HouseMap map = ReadHouse(engine::World::Get().buildList(), errors);
   EXPECT_TRUE(errors.empty()) << Lines(errors);
@@ -147,8 +147,8 @@ TEST_F(HouseCheck, TheGamesRoomsBarTheirWaysWithTheGatesOfTheMap) {
     std::vector<int> needs;  // each must be one of the way's needs
   };
   const Gate gates[] = {
-      {3, 4, {0}}, {4, 5, {4}}, {5, 8, {7}}, {6, 9, {41}}, {11, 12, {11}}, {14, 15, {8, 20}},
-      {2, 3, {}},  {5, 6, {}},  {5, 7, {}},  {9, 10, {}},  {9, 11, {}},
+      {3, 4, {0}}, {4, 5, {4}}, {5, 8, {7}}, {6, 9, {41}}, {11, 12, {11}}, {9, 13, {10}}, {13, 14, {19}},
+      {14, 15, {8, 20}}, {2, 3, {}}, {5, 6, {}}, {5, 7, {}}, {9, 10, {}}, {9, 11, {}},
   };
   for (const Gate& g : gates) {
     const HouseScene* room = nullptr;
@@ -163,6 +163,25 @@ TEST_F(HouseCheck, TheGamesRoomsBarTheirWaysWithTheGatesOfTheMap) {
     for (const HouseNeed& n : way->needs) needs.insert(needs.end(), n.any_of.begin(), n.any_of.end());
     std::sort(needs.begin(), needs.end());
     EXPECT_EQ(needs, g.needs) << "the way from " << g.room << " to " << g.to;
+  }
+  // And the keys and things kept hidden or walled in until a flag: the clock's key, the bears' key, the
+  // lipstick in the cocoon, the hall's key, the crowns, Teo's key and his drawing under the flowers, the
+  // candle of the gallery's second scenery, the holder that waits for Nico.
+  const Gate deeds[] = {{4, 2, {49}}, {7, 3, {5}},   {3, 12, {0}},  {9, 47, {46}}, {10, 16, {11}},
+                        {12, 18, {17}}, {13, 30, {37}}, {13, 6, {37}}, {14, 40, {8}},  {15, 25, {22}}};
+  for (const Gate& g : deeds) {  // `to` is the flag the deed sets
+    const HouseScene* room = nullptr;
+    for (const HouseScene& s : map.scenes)
+      if (s.index == g.room) room = &s;
+    if (!room) continue;
+    const HouseDeed* deed = nullptr;
+    for (const HouseDeed& d : room->deeds)
+      if (std::find(d.sets.begin(), d.sets.end(), g.to) != d.sets.end()) deed = &d;
+    ASSERT_NE(deed, nullptr) << "nothing in " << g.room << " sets flag " << g.to;
+    std::vector<int> needs;
+    for (const HouseNeed& n : deed->needs) needs.insert(needs.end(), n.any_of.begin(), n.any_of.end());
+    std::sort(needs.begin(), needs.end());
+    EXPECT_EQ(needs, g.needs) << deed->object << " in " << g.room;
   }
 }
 
