@@ -5,7 +5,7 @@
 // the candle from under frame I and the door opens. In the Wax Corridor her own light is out and the candle
 // in her hand shows a small circle; the words on the wall show as she comes close; a hole she never saw
 // kills her, the retry puts her back at the doorway with the candle lit, and she weaves between the holes
-// to the Night Ward's door, which the wax still holds.
+// to the Night Ward's door and through it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +28,7 @@ using engine::Harness;
 using engine::Vector2;
 using namespace playthrough;
 
-constexpr int kGarden = 13, kGallery = 14, kWaxCorridor = 15;
+constexpr int kGarden = 13, kGallery = 14, kWaxCorridor = 15, kNightWard = 16;
 constexpr int kTeosDrawing = 6, kCandle = 7;  // catalogue numbers
 constexpr float kWall = 4.3f;                 // where she stands to work what hangs on the north wall
 constexpr float kPortraitX[6] = {-10, -8, -6, 6, 8, 10};
@@ -238,10 +238,12 @@ TEST_F(Gallery, TheWaxCorridorShowsOnlyTheCandlesCircleAndAHoleInTheDarkKills) {
   ASSERT_TRUE(Girl()->gameObject()->activeSelf()) << "she fell on the safe way";
   EXPECT_TRUE(Shown("Writing3")) << "no words by the ward door";
   EXPECT_EQ(Obj("Writing3/Words")->GetComponent<engine::Text>()->text, "DI' DI NO");
-  Press();
-  ASSERT_TRUE(WaitForText("Dietro la porta qualcosa rotola piano avanti e indietro, cigolando. La cera la tiene ancora stretta: non ancora."));
-  SaveSpec heard = kCorridorSave;
-  heard.flags = With(heard.flags, {ProgressFlag::narration_wax_corridor});
+  ASSERT_TRUE(WalkThrough({4.2f, 7.0f}, kNightWard, "the ward door"));
+  ExpectEntered(kNightWard, InstanceDirPlayerPos::down);
+  if (HasFatalFailure()) return;
+  SaveSpec heard = {.room = kNightWard, .side = InstanceDirPlayerPos::down, .look = {0, 1},
+                    .flags = With(kCorridorSave.flags, {ProgressFlag::narration_wax_corridor}),
+                    .values = kCorridorSave.values, .items = kCorridorSave.items};
   ExpectSaved(heard);
 }
 

@@ -31,7 +31,7 @@ using engine::Vector2;
 using SoulState = Area8Event::SoulState;
 
 // Where she stands to talk to each of them (the fixture's map), and below the register.
-constexpr Vector2 kAtNico{-3, 0.75f}, kAtLia{3, 0.75f}, kAtInes{0, 3.1f}, kBelowRegister{0, -3.1f}, kAtHolder{6, -2};
+constexpr Vector2 kAtNico{-3, 0.45f}, kAtLia{3, 0.45f}, kAtInes{0, 3.0f}, kBelowRegister{0, -3.1f}, kAtHolder{6, -2};
 constexpr Vector2 kInTheLane{2, -4.4f};
 // What each soul's look is in the player's soul_sprites.
 constexpr int kGreen = 0, kLightBlue = 1;
