@@ -25,6 +25,7 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureHandle.h"
 
 namespace engine {
 
@@ -97,8 +98,7 @@ int RenderSystem::EventWatch(void* self, SDL_Event* e) {
 void RenderSystem::OnRendererReset() {
   DestroyTargets();
   textures_->Clear();
-  if (noise_) SDL_DestroyTexture(noise_);
-  noise_ = nullptr;
+  noise_.Reset();
   rendered_ = false;
 }
 
@@ -106,8 +106,7 @@ void RenderSystem::SetLightMapDivisor(int divisor) {
   divisor = std::clamp(divisor, 1, 4);
   if (divisor == light_divisor_) return;
   light_divisor_ = divisor;
-  if (light_) SDL_DestroyTexture(light_);
-  light_ = nullptr;
+  light_.Reset();
 }
 
 void RenderSystem::SetBackgroundArt(bool on) { textures_->SetBackgroundRasterisation(on); }
@@ -117,19 +116,13 @@ void RenderSystem::SetWorldDivisor(int divisor) { world_setting_ = std::clamp(di
 RenderSystem::~RenderSystem() {
   SDL_DelEventWatch(&RenderSystem::EventWatch, this);
   DestroyTargets();
-  if (noise_) SDL_DestroyTexture(noise_);
+  noise_.Reset();
   textures_.reset();
 }
 
 void RenderSystem::DestroyTargets() {
-  for (SDL_Texture** t : {&picture_, &frame_, &swap_, &light_, &mask_in_, &mask_out_, &scratch_}) {
-    if (*t) SDL_DestroyTexture(*t);
-    *t = nullptr;
-  }
-  for (SDL_Texture*& t : post_) {
-    if (t) SDL_DestroyTexture(t);
-    t = nullptr;
-  }
+  for (TextureHandle* t : {&picture_, &frame_, &swap_, &light_, &mask_in_, &mask_out_, &scratch_}) t->Reset();
+  for (TextureHandle& t : post_) t.Reset();
   post_count_ = 0;
   frame_w_ = frame_h_ = 0;
   picture_w_ = picture_h_ = 0;
@@ -137,18 +130,18 @@ void RenderSystem::DestroyTargets() {
 
 void RenderSystem::OnWorldReset() { items_.clear(); }
 
-SDL_Texture* RenderSystem::MakeTarget(int w, int h) {
+TextureHandle RenderSystem::MakeTarget(int w, int h) {
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) {
     // Retried every frame (a resize may fix it), but said once.
     if (!target_error_logged_)
       Log::Error("cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " render target: " + SDL_GetError());
     target_error_logged_ = true;
-    return nullptr;
+    return {};
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-  return t;
+  return TextureHandle(t);
 }
 
 bool RenderSystem::EnsureTargets(int w, int h, int world_divisor) {
@@ -159,9 +152,9 @@ bool RenderSystem::EnsureTargets(int w, int h, int world_divisor) {
   // a separate picture would cost one more full-screen copy a frame.
   const bool own_picture = scaled && !software_;
   if (frame_ && w == picture_w_ && h == picture_h_ && ww == frame_w_ && wh == frame_h_ &&
-      own_picture == (picture_ != nullptr)) {
+      own_picture == static_cast<bool>(picture_)) {
     if (!light_) light_ = MakeTarget(lw, lh);
-    return light_ != nullptr;
+    return static_cast<bool>(light_);
   }
   DestroyTargets();
   picture_w_ = w;
@@ -215,7 +208,7 @@ void RenderSystem::RenderFrame() {
 
   Camera* cam = Camera::main();
   if (cam) cam->SyncFromFollowCamera();
-  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetRenderTarget(renderer_, frame_.get());
   SDL_RenderSetClipRect(renderer_, nullptr);
   FillAll(renderer_, cam ? Color{cam->background_color.r, cam->background_color.g, cam->background_color.b, 1} : Color::Black(),
           SDL_BLENDMODE_NONE);
@@ -234,16 +227,16 @@ void RenderSystem::RenderFrame() {
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderClear(renderer_);
     }
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
     // A nearest stretch: the software renderer's linear one costs as much again as the whole world at this
     // size, and under the darkness the doubled pixels hardly show.
-    SDL_RenderCopy(renderer_, frame_, nullptr, &dst);
+    SDL_RenderCopy(renderer_, frame_.get(), nullptr, &dst);
     SDL_RenderSetViewport(renderer_, &dst);
   } else if (picture_) {
-    SDL_SetRenderTarget(renderer_, picture_);
+    SDL_SetRenderTarget(renderer_, picture_.get());
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, frame_.get(), nullptr, nullptr);
   }
   SDL_Texture* const picture = direct_ ? nullptr : Picture();
   context_->Begin(picture_w_, picture_h_, cam);
@@ -397,8 +390,8 @@ void RenderSystem::PrepareMasks() {
   if (!scratch_) scratch_ = MakeTarget(frame_w_, frame_h_);
   if (!mask_in_ || !mask_out_ || !scratch_) return;
   // mask_in_ is white where any mask covers, black elsewhere; mask_out_ the reverse.
-  for (SDL_Texture* target : {mask_in_, mask_out_}) {
-    const bool inside = target == mask_in_;
+  for (SDL_Texture* target : {mask_in_.get(), mask_out_.get()}) {
+    const bool inside = target == mask_in_.get();
     SDL_SetRenderTarget(renderer_, target);
     FillAll(renderer_, inside ? Color::Black() : Color::White(), SDL_BLENDMODE_NONE);
     for (const SpriteMask* m : RenderLists::masks.items()) {
@@ -412,7 +405,7 @@ void RenderSystem::PrepareMasks() {
                   inside ? Color::White() : Color::Black(), SDL_BLENDMODE_BLEND);
     }
   }
-  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetRenderTarget(renderer_, frame_.get());
   masks_ready_ = true;
 }
 
@@ -444,27 +437,27 @@ void RenderSystem::DrawMaskedRun(size_t begin, size_t end) {
   if (x1 <= x0 || y1 <= y0) return;
   const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
 
-  SDL_SetRenderTarget(renderer_, scratch_);
-  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, frame_, &r, &r);
+  SDL_SetRenderTarget(renderer_, scratch_.get());
+  SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, frame_.get(), &r, &r);
   for (size_t k = begin; k < end; ++k) DrawItemTo(items_[k]);
-  SDL_Texture* keep = inside ? mask_in_ : mask_out_;
-  SDL_Texture* cut = inside ? mask_out_ : mask_in_;
+  SDL_Texture* keep = inside ? mask_in_.get() : mask_out_.get();
+  SDL_Texture* cut = inside ? mask_out_.get() : mask_in_.get();
   SDL_SetTextureBlendMode(keep, SDL_BLENDMODE_MOD);
   SDL_RenderCopy(renderer_, keep, &r, &r);
 
-  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetRenderTarget(renderer_, frame_.get());
   SDL_SetTextureBlendMode(cut, SDL_BLENDMODE_MOD);
   SDL_RenderCopy(renderer_, cut, &r, &r);
-  SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_ADD);
-  SDL_RenderCopy(renderer_, scratch_, &r, &r);
+  SDL_SetTextureBlendMode(scratch_.get(), SDL_BLENDMODE_ADD);
+  SDL_RenderCopy(renderer_, scratch_.get(), &r, &r);
   ++stats_.masked_runs;
 }
 
 void RenderSystem::ApplyLightMap() {
   const LightingSettings* settings = LightingSettings::Current();
   if (!settings) return;
-  SDL_SetRenderTarget(renderer_, light_);
+  SDL_SetRenderTarget(renderer_, light_.get());
   const Color a = settings->ambient;
   FillAll(renderer_, {a.r, a.g, a.b, 1}, SDL_BLENDMODE_NONE);
   const float k_px = 1.0f / static_cast<float>(light_divisor_);
@@ -490,13 +483,13 @@ void RenderSystem::ApplyLightMap() {
                   SDL_BLENDMODE_ADD);
     ++stats_.lights;
   }
-  SDL_SetRenderTarget(renderer_, frame_);
-  SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_MOD);
+  SDL_SetRenderTarget(renderer_, frame_.get());
+  SDL_SetTextureBlendMode(light_.get(), SDL_BLENDMODE_MOD);
   // Filtered stretching is free on a GPU; the software renderer's filtered path with blending goes
   // through temporary surfaces, and the light map is soft enough for a nearest stretch.
-  SDL_SetTextureScaleMode(light_, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_RenderCopy(renderer_, light_, nullptr, nullptr);
-  SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(light_.get(), software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopy(renderer_, light_.get(), nullptr, nullptr);
+  SDL_SetTextureBlendMode(light_.get(), SDL_BLENDMODE_NONE);
   stats_.lit = true;
 }
 
@@ -504,9 +497,8 @@ void RenderSystem::ApplyLightMap() {
 
 SDL_Texture* RenderSystem::NoiseTexture(int cell) {
   cell = std::clamp(cell, 1, 16);
-  if (noise_ && noise_cell_ == cell) return noise_;
-  if (noise_) SDL_DestroyTexture(noise_);
-  noise_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kNoiseSize, kNoiseSize);
+  if (noise_ && noise_cell_ == cell) return noise_.get();
+  noise_.Reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kNoiseSize, kNoiseSize));
   noise_cell_ = cell;
   if (!noise_) return nullptr;
   std::vector<uint32_t> px(static_cast<size_t>(kNoiseSize) * kNoiseSize);
@@ -515,9 +507,9 @@ SDL_Texture* RenderSystem::NoiseTexture(int cell) {
       const uint32_t g = Hash(static_cast<uint32_t>((y / cell) * 977 + (x / cell)) + 12345u) & 0xff;
       px[static_cast<size_t>(y) * kNoiseSize + x] = 0xff000000u | (g << 16) | (g << 8) | g;
     }
-  SDL_UpdateTexture(noise_, nullptr, px.data(), kNoiseSize * 4);
-  SDL_SetTextureBlendMode(noise_, SDL_BLENDMODE_BLEND);
-  return noise_;
+  SDL_UpdateTexture(noise_.get(), nullptr, px.data(), kNoiseSize * 4);
+  SDL_SetTextureBlendMode(noise_.get(), SDL_BLENDMODE_BLEND);
+  return noise_.get();
 }
 
 void RenderSystem::DrawNoise(SDL_Texture* noise, float intensity, unsigned seed) {
@@ -592,13 +584,13 @@ void RenderSystem::BuildPostPictures(const PostKey& key) {
         }
       }
     }
-    post_[k] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    post_[k].Reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
     if (!post_[k]) {
       post_count_ = k;
       break;
     }
-    SDL_UpdateTexture(post_[k], nullptr, px.data(), w * 4);
-    SDL_SetTextureBlendMode(post_[k], SDL_BLENDMODE_MOD);
+    SDL_UpdateTexture(post_[k].get(), nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(post_[k].get(), SDL_BLENDMODE_MOD);
   }
 }
 
@@ -624,10 +616,7 @@ SDL_Texture* RenderSystem::PostTexture(const PostProcessVolume& v, float weight)
     // Parameters changed (or first use): make the pictures again. This is the only allocation of the
     // pass, and volumes rarely change while a room is shown.
     post_key_ = key;
-    for (SDL_Texture*& t : post_) {
-      if (t) SDL_DestroyTexture(t);
-      t = nullptr;
-    }
+    for (TextureHandle& t : post_) t.Reset();
     post_count_ = key.grain > 0 ? kPostVariants : 1;
     post_last_ = -1;
     BuildPostPictures(key);
@@ -639,7 +628,7 @@ SDL_Texture* RenderSystem::PostTexture(const PostProcessVolume& v, float weight)
     if (pick == post_last_) pick = (pick + 1) % post_count_;
   }
   post_last_ = pick;
-  return post_[pick];
+  return post_[pick].get();
 }
 
 void RenderSystem::ApplyPostProcessing(const PostProcessVolume& v) {
@@ -674,19 +663,19 @@ void RenderSystem::ApplyImageEffect(const Material& m) {
       if (!swap_) return;
       const float scale = static_cast<float>(frame_h_) / RenderContext::kReferenceHeight;
       const int band = std::max(1, static_cast<int>(std::lround(2 * scale)));
-      SDL_SetRenderTarget(renderer_, swap_);
+      SDL_SetRenderTarget(renderer_, swap_.get());
       FillAll(renderer_, Color::Black(), SDL_BLENDMODE_NONE);
-      SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
       constexpr double kTau = 6.283185307179586;
       for (int y = 0; y < frame_h_; y += band) {
         const double phase = kTau * ((y / scale) / m.wavelength + t * m.speed);
         const int dx = static_cast<int>(std::lround(m.amplitude * scale * std::sin(phase)));
         const SDL_Rect src{0, y, frame_w_, std::min(band, frame_h_ - y)};
         const SDL_Rect dst{dx, y, frame_w_, src.h};
-        SDL_RenderCopy(renderer_, frame_, &src, &dst);
+        SDL_RenderCopy(renderer_, frame_.get(), &src, &dst);
       }
       std::swap(frame_, swap_);
-      SDL_SetRenderTarget(renderer_, frame_);
+      SDL_SetRenderTarget(renderer_, frame_.get());
       return;
     }
   }

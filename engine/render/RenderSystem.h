@@ -14,6 +14,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Rect.h"
+#include "engine/render/TextureHandle.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -127,7 +128,7 @@ class RenderSystem : public WorldSystem {
   static int EventWatch(void* self, ::SDL_Event* e);
   bool EnsureTargets(int w, int h, int world_divisor);
   void DestroyTargets();
-  SDL_Texture* MakeTarget(int w, int h);
+  TextureHandle MakeTarget(int w, int h);
   void CollectItems();
   void DrawWorld(Camera* cam);
   void DrawItemTo(const DrawItem& item);
@@ -166,8 +167,8 @@ class RenderSystem : public WorldSystem {
   // interface goes on it); otherwise the world's frame is the picture, or, on the software renderer with a
   // smaller world, the output itself.
   int picture_w_ = 0, picture_h_ = 0;
-  SDL_Texture* picture_ = nullptr;
-  SDL_Texture* Picture() const { return picture_ ? picture_ : frame_; }
+  TextureHandle picture_;
+  SDL_Texture* Picture() const { return picture_ ? picture_.get() : frame_.get(); }
   int world_setting_ = 0;
   int world_divisor_ = 1;
   bool direct_ = false;  ///< the last frame's world was stretched straight into the output, its interface drawn there
@@ -175,22 +176,22 @@ class RenderSystem : public WorldSystem {
   // Pictures the size of the world's frame: the frame itself, a second one for effects that move pixels,
   // the light map, the two mask images and the scratch picture of masked sprites.
   int frame_w_ = 0, frame_h_ = 0;
-  SDL_Texture* frame_ = nullptr;
-  SDL_Texture* swap_ = nullptr;
-  SDL_Texture* light_ = nullptr;
-  SDL_Texture* mask_in_ = nullptr;
-  SDL_Texture* mask_out_ = nullptr;
-  SDL_Texture* scratch_ = nullptr;
+  TextureHandle frame_;
+  TextureHandle swap_;
+  TextureHandle light_;
+  TextureHandle mask_in_;
+  TextureHandle mask_out_;
+  TextureHandle scratch_;
   bool masks_ready_ = false;
   int light_divisor_ = 1;
   bool software_ = false;
 
-  SDL_Texture* noise_ = nullptr;
+  TextureHandle noise_;
   int noise_cell_ = 0;
   // Colour filter x vignette x grain, multiplied over the frame in one pass. Grain needs a new pattern
   // every frame, so a few are made up front and one is picked at random each frame.
   static constexpr int kPostVariants = 4;
-  SDL_Texture* post_[kPostVariants] = {};
+  TextureHandle post_[kPostVariants];
   int post_count_ = 0;
   int post_last_ = -1;
   PostKey post_key_;

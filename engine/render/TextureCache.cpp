@@ -43,15 +43,12 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::Clear() {
-  for (auto& [sprite, e] : entries_)
-    for (Variant& v : e.variants) SDL_DestroyTexture(v.texture);
-  entries_.clear();
+  entries_.clear();  // the variants' handles free their textures
   bytes_ = 0;
 }
 
 std::vector<TextureCache::Variant>::iterator TextureCache::Free(std::vector<Variant>& variants,
                                                                std::vector<Variant>::iterator it) {
-  SDL_DestroyTexture(it->texture);
   bytes_ -= static_cast<size_t>(it->w) * static_cast<size_t>(it->h) * 4;
   return variants.erase(it);
 }
@@ -178,7 +175,7 @@ bool TextureCache::Upload(const Sprite& sprite, Entry& e, Prepared& p, int cutof
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  out.texture = t;
+  out.texture.Reset(t);
   bytes_ += static_cast<size_t>(out.w) * static_cast<size_t>(out.h) * 4;
   out.cutoff = cutoff;
   out.last_used = frame_;
@@ -294,10 +291,10 @@ TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float
     Variant v;
     bool waiting = false;
     if (!FromBackground(sprite, e, pw, ph, v, waiting)) return {};
-    e.variants.push_back(v);
+    e.variants.push_back(std::move(v));
     best = &e.variants.back();
     best->last_used = frame_;
-    return {best->texture, best->w, best->h, best->opaque};
+    return {best->texture.get(), best->w, best->h, best->opaque};
   }
   if (!good && (!best || (Settled(e, pw, ph, cutoff) && budget_left_ > 0))) {
     if (best) --budget_left_;
@@ -314,11 +311,11 @@ TextureCache::Texture TextureCache::Lookup(const Sprite& sprite, float pw, float
     if (!Make(sprite, e, static_cast<int>(std::lround(pw)), static_cast<int>(std::lround(ph)), cutoff, v)) return {};
     v.asked_w = pw;
     v.asked_h = ph;
-    e.variants.push_back(v);
+    e.variants.push_back(std::move(v));
     best = &e.variants.back();
   }
   best->last_used = frame_;
-  return {best->texture, best->w, best->h, best->opaque};
+  return {best->texture.get(), best->w, best->h, best->opaque};
 }
 
 TextureCache::Texture TextureCache::Get(const Sprite& sprite, float pw, float ph, Fit fit, Need need) {
@@ -334,7 +331,7 @@ TextureCache::Texture TextureCache::Faded(const Sprite& sprite, float pw, float 
   for (Variant& v : e.variants) {
     if (v.cutoff == kind && Ratio(v.asked_w, pw) <= kExactTolerance && Ratio(v.asked_h, ph) <= kExactTolerance) {
       v.last_used = frame_;
-      return {v.texture, v.w, v.h, false};
+      return {v.texture.get(), v.w, v.h, false};
     }
   }
   if (!Settled(e, pw, ph, kind) || budget_left_ <= 0) return {};
@@ -363,8 +360,9 @@ TextureCache::Texture TextureCache::Faded(const Sprite& sprite, float pw, float 
   if (!Upload(sprite, e, p, kind, v)) return {};
   v.asked_w = pw;
   v.asked_h = ph;
-  e.variants.push_back(v);
-  return {v.texture, v.w, v.h, false};
+  e.variants.push_back(std::move(v));
+  const Variant& made = e.variants.back();
+  return {made.texture.get(), made.w, made.h, false};
 }
 
 TextureCache::Texture TextureCache::Silhouette(const Sprite& sprite, float pw, float ph, float cutoff) {
@@ -381,9 +379,9 @@ void TextureCache::EndFrame() {
     auto& vs = e.variants;
     auto newest = std::max_element(vs.begin(), vs.end(),
                                    [](const Variant& a, const Variant& b) { return a.last_used < b.last_used; });
-    const SDL_Texture* keep = newest == vs.end() ? nullptr : newest->texture;
+    const SDL_Texture* keep = newest == vs.end() ? nullptr : newest->texture.get();
     for (auto it = vs.begin(); it != vs.end();) {
-      it = it->texture != keep && frame_ - it->last_used > kIdleFrames ? Free(vs, it) : it + 1;
+      it = it->texture.get() != keep && frame_ - it->last_used > kIdleFrames ? Free(vs, it) : it + 1;
     }
   }
   while (bytes_ > memory_budget_) {

@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/TextureHandle.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -91,7 +93,7 @@ class TextureCache {
 
  private:
   struct Variant {
-    SDL_Texture* texture = nullptr;
+    TextureHandle texture;
     int w = 0, h = 0;
     float asked_w = 0, asked_h = 0;  ///< the size it was made for (an SVG keeps its aspect, so w x h may differ)
     uint64_t last_used = 0;

@@ -59,8 +59,8 @@ Text::~Text() {
 void Text::ForgetAllTextures() { ++g_texture_generation; }
 
 void Text::Release(LineTexture& t) {
-  if (t.texture && t.generation == g_texture_generation) SDL_DestroyTexture(t.texture);
-  t.texture = nullptr;
+  if (t.generation == g_texture_generation) t.texture.Reset();
+  else (void)t.texture.Release();  // its renderer is gone and freed it
   t.w = t.h = 0;
   t.pixel_size = 0;
   t.text.clear();
@@ -147,7 +147,7 @@ void Text::DrawLine(UiPainter& painter, size_t i, int pixel_size, float x, float
   if (textures_.size() <= i) textures_.resize(i + 1);
   LineTexture& t = textures_[i];
   const std::string_view content = LineText(i);
-  if (t.generation != g_texture_generation) t.texture = nullptr;  // its renderer is gone
+  if (t.generation != g_texture_generation) (void)t.texture.Release();  // its renderer is gone and freed it
   if (!t.texture || t.pixel_size != pixel_size || std::string_view(t.text) != content) {
     Release(t);
     if (content.empty()) return;
@@ -157,18 +157,18 @@ void Text::DrawLine(UiPainter& painter, size_t i, int pixel_size, float x, float
     SDL_Surface* surface = TTF_RenderUTF8_Blended(f, scratch_.c_str(), SDL_Color{255, 255, 255, 255});
     ++rasterised_lines_;
     if (!surface) return;
-    t.texture = SDL_CreateTextureFromSurface(painter.renderer(), surface);
+    t.texture.Reset(SDL_CreateTextureFromSurface(painter.renderer(), surface));
     t.w = surface->w;
     t.h = surface->h;
     SDL_FreeSurface(surface);
     if (!t.texture) return;
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_BLEND);
     t.text.assign(content);
     t.pixel_size = pixel_size;
     t.generation = g_texture_generation;
   }
   const float s = painter.scale() > 0 ? painter.scale() : 1;
-  painter.DrawTexture(t.texture, {x, y, static_cast<float>(t.w) / s, static_cast<float>(t.h) / s}, c);
+  painter.DrawTexture(t.texture.get(), {x, y, static_cast<float>(t.w) / s, static_cast<float>(t.h) / s}, c);
 }
 
 void Text::Draw(UiPainter& painter, const UiDrawInfo& where) {

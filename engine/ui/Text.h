@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/TextureHandle.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
@@ -71,7 +72,7 @@ class Text : public Graphic {
   struct LineTexture {
     std::string text;
     int pixel_size = 0;
-    SDL_Texture* texture = nullptr;
+    TextureHandle texture;
     uint32_t generation = 0;
     int w = 0, h = 0;
   };
