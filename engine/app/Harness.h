@@ -46,9 +46,9 @@ class Harness {
   static void Shutdown();
 
   /// Loads a scene of the build list now (as if the previous frame had asked for it).
-  static bool LoadBuildIndex(int build_index);
+  [[nodiscard]] static bool LoadBuildIndex(int build_index);
   /// Loads a scene file now (relative to the data folder, or a path of a fixture).
-  static bool LoadScene(const std::string& path);
+  [[nodiscard]] static bool LoadScene(const std::string& path);
 
   static void StepFrames(int n);
   /// Steps whole frames until n more physics steps have run (at least one frame when n > 0).

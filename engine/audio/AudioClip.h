@@ -32,7 +32,7 @@ class AudioClip {
   /// Reads the interleaved 16-bit samples from the file into out (allocates; call once per clip, at its
   /// first play). False, with the reason in error, when the file cannot be read or has changed since
   /// its header was checked. A silent clip yields no samples.
-  bool ReadSamples(std::vector<int16_t>& out, std::string& error) const;
+  [[nodiscard]] bool ReadSamples(std::vector<int16_t>& out, std::string& error) const;
 
  private:
   AudioClip() = default;

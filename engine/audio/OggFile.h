@@ -20,10 +20,10 @@ constexpr double kMaxOggSeconds = 30 * 60;
 bool IsOggPath(const std::string& path);
 
 /// Reads and checks the stream headers of the file at path (rate, channels, length) without decoding it.
-bool ReadOggHeader(const std::string& path, WavFormat& out, std::string& error);
+[[nodiscard]] bool ReadOggHeader(const std::string& path, WavFormat& out, std::string& error);
 
 /// Decodes the whole file at path: its format and its interleaved samples. For music call it once, when
 /// the clip is first played.
-bool ReadOggSamples(const std::string& path, WavFormat& format, std::vector<int16_t>& samples, std::string& error);
+[[nodiscard]] bool ReadOggSamples(const std::string& path, WavFormat& format, std::vector<int16_t>& samples, std::string& error);
 
 }  // namespace engine

@@ -25,13 +25,13 @@ struct WavFormat {
 /// Parses a header held in bytes[0, size), a prefix of a file of file_size bytes (size <= file_size).
 /// Returns false and the reason in error for anything but 16-bit PCM mono or stereo whose data chunk
 /// fits in the file.
-bool ParseWavHeader(const uint8_t* bytes, size_t size, uint64_t file_size, WavFormat& out, std::string& error);
+[[nodiscard]] bool ParseWavHeader(const uint8_t* bytes, size_t size, uint64_t file_size, WavFormat& out, std::string& error);
 
 /// Reads and checks the header of the file at path without reading its samples.
-bool ReadWavHeader(const std::string& path, WavFormat& out, std::string& error);
+[[nodiscard]] bool ReadWavHeader(const std::string& path, WavFormat& out, std::string& error);
 
 /// Reads the whole file at path: its format and its interleaved samples. Allocates frames * channels
 /// samples; for music call it once, when the clip is first played.
-bool ReadWavSamples(const std::string& path, WavFormat& format, std::vector<int16_t>& samples, std::string& error);
+[[nodiscard]] bool ReadWavSamples(const std::string& path, WavFormat& format, std::vector<int16_t>& samples, std::string& error);
 
 }  // namespace engine

@@ -18,7 +18,7 @@ namespace engine {
 /// after a crash at any moment path holds either the old content or the new one. With sync false the two
 /// flushes are skipped (benchmarks only). Returns false with the reason in error when it cannot; the file
 /// at path is then exactly as it was.
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool sync, std::string& error);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool sync, std::string& error);
 
 /// Creates path as a new, empty file open for writing and returns its descriptor: a leftover under that
 /// name (a file, a link, a FIFO) is removed first and nothing is ever opened through a link. -1, with the

@@ -468,7 +468,7 @@ void World::ProcessSceneLoad() {
   if (!pending_load_.requested) return;
   const PendingLoad load = pending_load_;
   pending_load_ = {};
-  LoadSceneNow(load.path, load.build_index);
+  (void)LoadSceneNow(load.path, load.build_index);  // a failure is logged, and the current scene stays
 }
 
 void World::SetSceneReader(const SceneReader& reader) { g_scene_reader = reader; }

@@ -81,7 +81,7 @@ class World {
   bool HasPendingSceneLoad() const { return pending_load_.requested; }
   /// Loads a scene file now, replacing the active scene; returns false (and logs every error) on failure,
   /// leaving the current scene untouched. Used at start-up and by tests; in play use RequestSceneLoad.
-  bool LoadSceneNow(const std::string& path, int build_index);
+  [[nodiscard]] bool LoadSceneNow(const std::string& path, int build_index);
   /// Sets how scene files are read (the data layer does, once, as the program starts).
   static void SetSceneReader(const SceneReader& reader);
 

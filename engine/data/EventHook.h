@@ -52,6 +52,6 @@ struct EventHook {
 
 /// Binds a call's method on its (resolved) target: picks the component, checks the argument kind.
 /// Returns "" or what is wrong.
-std::string BindHookCall(HookCall& call);
+[[nodiscard]] std::string BindHookCall(HookCall& call);
 
 }  // namespace engine

@@ -28,7 +28,7 @@ class SceneLoader {
  public:
   /// Builds the objects of a scene file in the world's staging scene (nothing runs yet). The path is
   /// relative to the data folder, or an existing file path given by the user or a test.
-  static SceneLoadResult LoadIntoStaging(const std::string& path, std::vector<IndexUse>* index_uses = nullptr);
+  [[nodiscard]] static SceneLoadResult LoadIntoStaging(const std::string& path, std::vector<IndexUse>* index_uses = nullptr);
   /// The template root of a prefab (loaded once into the prefab store), or nullptr with errors added.
   static GameObject* LoadPrefab(const std::string& path, std::vector<std::string>& errors,
                                 std::vector<IndexUse>* index_uses = nullptr);

@@ -13,7 +13,7 @@ class InputRecorder {
   /// Starts recording from the next BeginFrame on into path (created or truncated). header holds the run's
   /// seed and frame length. Returns false, with the reason in error, when the file cannot be created or a
   /// replay is running. The names recorded are those of the bindings in use now.
-  static bool Start(const std::string& path, const RecordingHeader& header, std::string& error);
+  [[nodiscard]] static bool Start(const std::string& path, const RecordingHeader& header, std::string& error);
   /// Closes the file; every frame latched so far is in it. Safe when not recording.
   static void Stop();
   static bool IsRecording();

@@ -14,7 +14,7 @@ class InputReplayer {
   /// Reads and checks the whole file, then replays it from the next BeginFrame on. A missing, truncated or
   /// damaged file gives false with one message in error (the file, the fault and its byte offset), and the
   /// input stays as it was. Not while recording.
-  static bool Open(const std::string& path, std::string& error);
+  [[nodiscard]] static bool Open(const std::string& path, std::string& error);
   /// Ends the replay; the live devices and the bindings' names drive the input from the next frame on.
   /// The replay also ends by itself at the first BeginFrame after its last frame.
   static void Close();

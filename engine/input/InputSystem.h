@@ -33,7 +33,7 @@ class InputSystem {
   /// Loads data/input.json (under Paths::DataDir()). See LoadBindingsFile.
   static bool LoadDefaultBindings();
   /// Loads a bindings file. On failure logs every error (file and JSON path) and keeps the bindings it had.
-  static bool LoadBindingsFile(const std::string& path);
+  [[nodiscard]] static bool LoadBindingsFile(const std::string& path);
   /// Uses these bindings from now on; every button starts released.
   static void SetBindings(const InputBindings& b);
   static const InputBindings& bindings();

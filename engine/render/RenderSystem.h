@@ -74,7 +74,7 @@ class RenderSystem : public WorldSystem {
 
   /// Writes the last rendered frame (world and interface, without the letterbox bars) as a PNG. Returns
   /// false, having logged one clear message, when nothing was rendered yet or the file cannot be written.
-  bool SaveScreenshot(const std::string& path);
+  [[nodiscard]] bool SaveScreenshot(const std::string& path);
   /// A copy of the last rendered frame as a new ARGB8888 surface the caller frees; nullptr before the first
   /// frame.
   SDL_Surface* CaptureFrame();

@@ -46,7 +46,7 @@ class Window {
 
   /// Starts SDL video and opens the window and its renderer. Returns false, having logged one clear
   /// message (also kept in lastError()), when no display is available or the window cannot be made.
-  bool Open(const WindowOptions& options);
+  [[nodiscard]] bool Open(const WindowOptions& options);
   /// Whether SDL's video driver draws nowhere (its offscreen or dummy driver, which it falls back to when
   /// there is no display) without the user having asked for it by name in SDL_VIDEODRIVER.
   static bool IsWindowless(const char* current_driver, const char* asked_driver);

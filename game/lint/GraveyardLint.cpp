@@ -122,7 +122,7 @@ void CheckGraveyards(std::vector<std::string>& errors) {
       scenes.push_back(fs::relative(it->path(), data).generic_string());
   std::sort(scenes.begin(), scenes.end());
   for (const std::string& s : scenes) {
-    engine::SceneLoader::LoadIntoStaging(s);
+    (void)engine::SceneLoader::LoadIntoStaging(s);  // a scene that fails to load is reported by the loader check
     CheckScene(s, errors);
     while (!w.stagingScene().roots.empty()) w.DestroyImmediate(w.stagingScene().roots.back());
   }

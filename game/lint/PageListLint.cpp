@@ -85,7 +85,7 @@ void CheckPageLists(std::vector<std::string>& errors) {
   }
   engine::World& w = engine::World::Get();
   for (const std::string& s : JsonFiles("scenes")) {
-    engine::SceneLoader::LoadIntoStaging(s);
+    (void)engine::SceneLoader::LoadIntoStaging(s);
     for (engine::GameObject* root : w.stagingScene().roots) CheckTree(s, *root, errors);
     while (!w.stagingScene().roots.empty()) w.DestroyImmediate(w.stagingScene().roots.back());
   }
