@@ -15,9 +15,10 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(Animator) {
-  t.Field("controller", &Animator::controller);
-  t.Field("speed", &Animator::speed);
-  t.Field("unscaled_time", &Animator::unscaled_time);
+  t.Field("controller", &Animator::controller, "the animation controller, \"animations/x.json\"");
+  t.Field("speed", &Animator::speed, "playback rate; below 0 counts as 0");
+  t.Field("unscaled_time", &Animator::unscaled_time,
+          "advance by real frame time (interface overlays that play while time is stopped)");
   t.MethodFn<std::string>("SetTrigger", [](Animator& a, const std::string& n) { a.SetTrigger(n); });
   t.MethodFn<std::string>("ResetTrigger", [](Animator& a, const std::string& n) { a.ResetTrigger(n); });
   t.MethodFn<std::string>("Play", [](Animator& a, const std::string& n) { a.Play(n); });

@@ -11,12 +11,13 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(AudioSource) {
-  t.Field("clip", &AudioSource::clip);
-  t.Field("volume", &AudioSource::volume);
-  t.Field("pitch", &AudioSource::pitch);
-  t.Field("loop", &AudioSource::loop);
-  t.Field("play_on_awake", &AudioSource::play_on_awake);
-  t.Field("mute", &AudioSource::mute);
+  t.Field("clip", &AudioSource::clip, "the sound this channel plays (a clip from the sound list); null plays nothing");
+  t.Field("volume", &AudioSource::volume, "0 to 1");
+  t.Field("pitch", &AudioSource::pitch, "playback speed; 0 or less holds the sound still");
+  t.Field("loop", &AudioSource::loop, "start again at the end instead of stopping");
+  t.Field("play_on_awake", &AudioSource::play_on_awake,
+          "Plays the clip each time the component becomes enabled on an active object.");
+  t.Field("mute", &AudioSource::mute, "Silences the channel; it still keeps time.");
   t.Method("Play", &AudioSource::Play);
   t.Method("Stop", &AudioSource::Stop);
   t.Method("Pause", &AudioSource::Pause);

@@ -6,7 +6,10 @@
 
 namespace engine {
 
-PORCELAIN_COMPONENT_BASE(BoxCollider2D, Collider2D) { t.Field("size", &BoxCollider2D::size); }
+PORCELAIN_COMPONENT_BASE(BoxCollider2D, Collider2D) {
+  t.Field("size", &BoxCollider2D::size,
+          "full width and height in world units before scale");
+}
 
 void BoxCollider2D::DescribeShape(Vector2 lossy_scale, ColliderShape& out) const {
   out.kind = ColliderShape::Kind::Box;

@@ -20,10 +20,11 @@ uint64_t NextSerial() {
 }  // namespace
 
 PORCELAIN_COMPONENT(Collider2D) {
-  t.Field("is_trigger", &Collider2D::is_trigger);
-  t.Field("offset", &Collider2D::offset);
-  t.Field("friction", &Collider2D::friction);
-  t.Field("bounciness", &Collider2D::bounciness);
+  t.Field("is_trigger", &Collider2D::is_trigger,
+          "a trigger area: reports what enters, stays and leaves, and stops nothing");
+  t.Field("offset", &Collider2D::offset, "centre of the shape in the object's local space (scaled by the transform)");
+  t.Field("friction", &Collider2D::friction, "how much touching surfaces drag on each other (0 = ice)");
+  t.Field("bounciness", &Collider2D::bounciness, "0 = no bounce, 1 = full bounce");
 }
 
 Collider2D::Collider2D() : serial_(NextSerial()) {}

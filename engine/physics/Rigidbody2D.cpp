@@ -12,15 +12,17 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(Rigidbody2D) {
-  t.Field("body_type", &Rigidbody2D::body_type);
-  t.Field("simulated", &Rigidbody2D::simulated);
-  t.Field("mass", &Rigidbody2D::mass);
-  t.Field("linear_drag", &Rigidbody2D::linear_drag);
-  t.Field("angular_drag", &Rigidbody2D::angular_drag);
-  t.Field("gravity_scale", &Rigidbody2D::gravity_scale);
-  t.Field("freeze_rotation", &Rigidbody2D::freeze_rotation);
-  t.Field("sleep_mode", &Rigidbody2D::sleep_mode);
-  t.Field("collision_detection_mode", &Rigidbody2D::collision_detection_mode);
+  t.Field("body_type", &Rigidbody2D::body_type, "dynamic (moved by forces), kinematic (moved by code only) or static");
+  t.Field("simulated", &Rigidbody2D::simulated, "false takes the body and its colliders out of the simulation");
+  t.Field("mass", &Rigidbody2D::mass, "dynamic bodies only; spread over the solid colliders' shapes");
+  t.Field("linear_drag", &Rigidbody2D::linear_drag, "how fast the body loses speed");
+  t.Field("angular_drag", &Rigidbody2D::angular_drag, "how fast the body loses spin");
+  t.Field("gravity_scale", &Rigidbody2D::gravity_scale,
+          "multiplies the world's gravity for this body (0 in a top-down room)");
+  t.Field("freeze_rotation", &Rigidbody2D::freeze_rotation, "the body never turns");
+  t.Field("sleep_mode", &Rigidbody2D::sleep_mode, "whether the body starts awake, asleep, or never sleeps");
+  t.Field("collision_detection_mode", &Rigidbody2D::collision_detection_mode,
+          "Continuous keeps fast bodies from passing through thin walls");
   t.Method("SetIsKinematic", &Rigidbody2D::SetIsKinematic);
   t.Method("WakeUp", &Rigidbody2D::WakeUp);
   t.Method("Sleep", &Rigidbody2D::Sleep);

@@ -10,9 +10,9 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(Camera) {
-  t.Field("orthographic_size", &Camera::orthographic_size);
-  t.Field("background_color", &Camera::background_color);
-  t.Field("image_effect", &Camera::image_effect);
+  t.Field("orthographic_size", &Camera::orthographic_size, "half the visible height, in world units");
+  t.Field("background_color", &Camera::background_color, "what shows where nothing is drawn");
+  t.Field("image_effect", &Camera::image_effect, "when set, the rendered image reaches the screen through it");
 }
 
 Camera::~Camera() { RenderLists::cameras.Remove(this); }

@@ -13,14 +13,15 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(FollowCamera) {
-  t.Field("orthographic_size", &FollowCamera::orthographic_size);
-  t.Field("follow", &FollowCamera::follow);
-  t.Field("offset", &FollowCamera::offset);
-  t.Field("damping", &FollowCamera::damping);
-  t.Field("confine", &FollowCamera::confine);
-  t.Field("confine_min", &FollowCamera::confine_min);
-  t.Field("confine_max", &FollowCamera::confine_max);
-  t.Field("priority", &FollowCamera::priority);
+  t.Field("orthographic_size", &FollowCamera::orthographic_size,
+          "half the visible height in world units; the game reads and writes it");
+  t.Field("follow", &FollowCamera::follow, "the target; empty leaves the camera where it is");
+  t.Field("offset", &FollowCamera::offset, "added to the target's position");
+  t.Field("damping", &FollowCamera::damping, "seconds to close about two thirds of the gap; 0 snaps every frame");
+  t.Field("confine", &FollowCamera::confine, "keep the whole view inside [confine_min, confine_max]");
+  t.Field("confine_min", &FollowCamera::confine_min, "lower-left corner of the area the view stays in (world units)");
+  t.Field("confine_max", &FollowCamera::confine_max, "upper-right corner of the area the view stays in (world units)");
+  t.Field("priority", &FollowCamera::priority, "the enabled follow camera of highest priority drives the view");
   t.Method("SnapToTarget", &FollowCamera::SnapToTarget);
 }
 

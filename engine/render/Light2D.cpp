@@ -7,10 +7,10 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(Light2D) {
-  t.Field("sprite", &Light2D::sprite);
-  t.Field("color", &Light2D::color);
-  t.Field("intensity", &Light2D::intensity);
-  t.Field("size", &Light2D::size);
+  t.Field("sprite", &Light2D::sprite, "the light's shape (bright centre fading out); not owned; null adds nothing");
+  t.Field("color", &Light2D::color, "alpha scales the light too");
+  t.Field("intensity", &Light2D::intensity, "0 adds nothing; above 1 saturates sooner (the map is clamped at white)");
+  t.Field("size", &Light2D::size, "world size before scale; zero = the sprite's own");
 }
 
 Light2D::~Light2D() { RenderLists::lights.Remove(this); }

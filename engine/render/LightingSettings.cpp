@@ -5,7 +5,10 @@
 
 namespace engine {
 
-PORCELAIN_COMPONENT(LightingSettings) { t.Field("ambient", &LightingSettings::ambient); }
+PORCELAIN_COMPONENT(LightingSettings) {
+  t.Field("ambient", &LightingSettings::ambient,
+          "the darkness where no light reaches (alpha ignored)");
+}
 
 LightingSettings::~LightingSettings() { RenderLists::lighting.Remove(this); }
 

@@ -17,33 +17,39 @@ namespace engine {
 PORCELAIN_ENUM(ParticleSpace, {"Local", 0}, {"World", 1});
 
 PORCELAIN_RECORD(ParticleBurst) {
-  r.Field("time", &ParticleBurst::time);
-  r.Field("count", &ParticleBurst::count);
+  r.Field("time", &ParticleBurst::time, "seconds into each cycle");
+  r.Field("count", &ParticleBurst::count, "particles emitted at once");
 }
 
 PORCELAIN_COMPONENT(ParticleSystem2D) {
-  t.Field("sprite", &ParticleSystem2D::sprite);
-  t.Field("duration", &ParticleSystem2D::duration);
-  t.Field("looping", &ParticleSystem2D::looping);
-  t.Field("play_on_enable", &ParticleSystem2D::play_on_enable);
-  t.Field("emission_rate", &ParticleSystem2D::emission_rate);
-  t.Field("bursts", &ParticleSystem2D::bursts);
-  t.Field("lifetime", &ParticleSystem2D::lifetime);
-  t.Field("start_speed", &ParticleSystem2D::start_speed);
-  t.Field("speed_variation", &ParticleSystem2D::speed_variation);
-  t.Field("direction", &ParticleSystem2D::direction);
-  t.Field("spread_angle", &ParticleSystem2D::spread_angle);
-  t.Field("shape_radius", &ParticleSystem2D::shape_radius);
-  t.Field("start_size", &ParticleSystem2D::start_size);
-  t.Field("size_over_life", &ParticleSystem2D::size_over_life);
-  t.Field("start_color", &ParticleSystem2D::start_color);
-  t.Field("end_color", &ParticleSystem2D::end_color);
-  t.Field("gravity", &ParticleSystem2D::gravity);
-  t.Field("random_rotation", &ParticleSystem2D::random_rotation);
-  t.Field("max_particles", &ParticleSystem2D::max_particles);
-  t.Field("sorting_layer_name", &ParticleSystem2D::sorting_layer_name);
-  t.Field("sorting_order", &ParticleSystem2D::sorting_order);
-  t.Field("simulation_space", &ParticleSystem2D::simulation_space);
+  t.Field("sprite", &ParticleSystem2D::sprite, "each particle's picture (not owned); null draws soft squares");
+  t.Field("duration", &ParticleSystem2D::duration, "length of one emission cycle, seconds");
+  t.Field("looping", &ParticleSystem2D::looping, "start a new cycle when one ends");
+  t.Field("play_on_enable", &ParticleSystem2D::play_on_enable, "start emitting when the component is enabled");
+  t.Field("emission_rate", &ParticleSystem2D::emission_rate, "particles per second while emitting");
+  t.Field("bursts", &ParticleSystem2D::bursts, "extra particles at set times of each cycle, in order of time");
+  t.Field("lifetime", &ParticleSystem2D::lifetime, "seconds each particle lives");
+  t.Field("start_speed", &ParticleSystem2D::start_speed, "world units per second at birth");
+  t.Field("speed_variation", &ParticleSystem2D::speed_variation,
+          "0..1: each speed is start_speed times 1 - variation .. 1");
+  t.Field("direction", &ParticleSystem2D::direction,
+          "degrees, counter-clockwise from +x, relative to the object's rotation");
+  t.Field("spread_angle", &ParticleSystem2D::spread_angle, "whole width of the cone, degrees (360: every way)");
+  t.Field("shape_radius", &ParticleSystem2D::shape_radius,
+          "particles start anywhere within this distance of the object");
+  t.Field("start_size", &ParticleSystem2D::start_size, "world units at birth");
+  t.Field("size_over_life", &ParticleSystem2D::size_over_life, "size multiplier reached at the end of life (linear)");
+  t.Field("start_color", &ParticleSystem2D::start_color, "colour of a particle when it is born");
+  t.Field("end_color", &ParticleSystem2D::end_color, "colour it fades to by the end of its life");
+  t.Field("gravity", &ParticleSystem2D::gravity,
+          "pull on each particle, world units per second squared (negative: down)");
+  t.Field("random_rotation", &ParticleSystem2D::random_rotation, "each particle starts turned at random");
+  t.Field("max_particles", &ParticleSystem2D::max_particles,
+          "the most particles alive at once (the pool is made once)");
+  t.Field("sorting_layer_name", &ParticleSystem2D::sorting_layer_name, "the sorting layer the particles are drawn on");
+  t.Field("sorting_order", &ParticleSystem2D::sorting_order, "order within the sorting layer; higher draws later");
+  t.Field("simulation_space", &ParticleSystem2D::simulation_space,
+          "Local: particles move with the object; World: they stay where they were born");
   t.Method("Play", &ParticleSystem2D::Play);
   t.MethodFn<void>("Stop", [](ParticleSystem2D& p) { p.Stop(false); });
   t.Method("Clear", &ParticleSystem2D::Clear);

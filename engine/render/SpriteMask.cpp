@@ -7,9 +7,9 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(SpriteMask) {
-  t.Field("sprite", &SpriteMask::sprite);
-  t.Field("alpha_cutoff", &SpriteMask::alpha_cutoff);
-  t.Field("size", &SpriteMask::size);
+  t.Field("sprite", &SpriteMask::sprite, "the mask's shape (not owned); null masks nothing");
+  t.Field("alpha_cutoff", &SpriteMask::alpha_cutoff, "pixels at least this opaque (0..1) belong to the mask");
+  t.Field("size", &SpriteMask::size, "world size before scale; zero = the sprite's own");
 }
 
 SpriteMask::~SpriteMask() { RenderLists::masks.Remove(this); }

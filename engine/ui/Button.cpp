@@ -6,7 +6,7 @@
 namespace engine {
 
 PORCELAIN_COMPONENT_BASE(Button, Selectable) {
-  t.Field("on_click", &Button::on_click);
+  t.Field("on_click", &Button::on_click, "calls run when the button is pressed");
   t.Method("Press", &Button::Press);
 }
 

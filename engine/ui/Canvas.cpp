@@ -7,8 +7,9 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(Canvas) {
-  t.Field("sorting_order", &Canvas::sorting_order);
-  t.Field("reference_resolution", &Canvas::reference_resolution);
+  t.Field("sorting_order", &Canvas::sorting_order, "canvases of higher order draw over lower ones");
+  t.Field("reference_resolution", &Canvas::reference_resolution,
+          "the size the canvas is laid out at, fitted into 1920x1080");
 }
 
 bool Canvas::IsRoot() const {

@@ -8,14 +8,16 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(EventSystem) {
-  t.Field("first_selected_game_object", &EventSystem::first_selected_game_object);
-  t.Field("horizontal_axis", &EventSystem::horizontal_axis);
-  t.Field("vertical_axis", &EventSystem::vertical_axis);
-  t.Field("submit_button", &EventSystem::submit_button);
-  t.Field("send_navigation_events", &EventSystem::send_navigation_events);
-  t.Field("move_threshold", &EventSystem::move_threshold);
-  t.Field("repeat_delay", &EventSystem::repeat_delay);
-  t.Field("input_actions_per_second", &EventSystem::input_actions_per_second);
+  t.Field("first_selected_game_object", &EventSystem::first_selected_game_object,
+          "the control selected when the interface starts");
+  t.Field("horizontal_axis", &EventSystem::horizontal_axis, "input axis that moves the selection left and right");
+  t.Field("vertical_axis", &EventSystem::vertical_axis, "input axis that moves the selection up and down");
+  t.Field("submit_button", &EventSystem::submit_button, "input button that presses the selected control");
+  t.Field("send_navigation_events", &EventSystem::send_navigation_events,
+          "false: keyboard and controller neither move nor submit");
+  t.Field("move_threshold", &EventSystem::move_threshold, "an axis counts as pushed beyond this");
+  t.Field("repeat_delay", &EventSystem::repeat_delay, "seconds (real time) a held direction waits before repeating");
+  t.Field("input_actions_per_second", &EventSystem::input_actions_per_second, "repeats per second after the delay");
   t.Method("SetSelectedGameObject", &EventSystem::SetSelectedGameObject);
 }
 

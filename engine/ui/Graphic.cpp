@@ -5,8 +5,9 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(Graphic) {
-  t.Field("color", &Graphic::color);
-  t.Field("raycast_target", &Graphic::raycast_target);
+  t.Field("color", &Graphic::color, "tint multiplied with the picture or text, alpha included");
+  t.Field("raycast_target", &Graphic::raycast_target,
+          "Pointers pressing inside the rect hit this graphic (and the control it belongs to); hits stop here.");
 }
 
 Color Graphic::DrawColor() const {

@@ -12,10 +12,10 @@ namespace engine {
 PORCELAIN_ENUM(ImageType, {"Simple", 0}, {"Filled", 1});
 
 PORCELAIN_COMPONENT_BASE(Image, Graphic) {
-  t.Field("sprite", &Image::sprite);
-  t.Field("preserve_aspect", &Image::preserve_aspect);
-  t.Field("type", &Image::type);
-  t.Field("fill_amount", &Image::fill_amount);
+  t.Field("sprite", &Image::sprite, "the picture shown (not owned); null fills the rect with color");
+  t.Field("preserve_aspect", &Image::preserve_aspect, "fit the sprite inside the rect without stretching it");
+  t.Field("type", &Image::type, "Simple draws the whole sprite; Filled draws fill_amount of it");
+  t.Field("fill_amount", &Image::fill_amount, "0..1 of the width, from the left, for Filled images");
   t.Method("SetNativeSize", &Image::SetNativeSize);
 }
 

@@ -11,13 +11,13 @@
 namespace engine {
 
 PORCELAIN_COMPONENT_BASE(InputField, Selectable) {
-  t.Field("text", &InputField::text);
-  t.Field("text_component", &InputField::text_component);
-  t.Field("placeholder", &InputField::placeholder);
-  t.Field("character_limit", &InputField::character_limit);
-  t.Field("caret_color", &InputField::caret_color);
-  t.Field("on_value_changed", &InputField::on_value_changed);
-  t.Field("on_end_edit", &InputField::on_end_edit);
+  t.Field("text", &InputField::text, "the text typed so far");
+  t.Field("text_component", &InputField::text_component, "the Text that shows the typed text");
+  t.Field("placeholder", &InputField::placeholder, "shown while the field is empty");
+  t.Field("character_limit", &InputField::character_limit, "the most characters that may be typed; 0 = no limit");
+  t.Field("caret_color", &InputField::caret_color, "colour of the blinking caret");
+  t.Field("on_value_changed", &InputField::on_value_changed, "calls run whenever the text changes");
+  t.Field("on_end_edit", &InputField::on_end_edit, "calls run when editing ends");
   t.Method("SetText", &InputField::SetText);
   t.Method("ActivateInputField", &InputField::ActivateInputField);
   t.Method("DeactivateInputField", &InputField::DeactivateInputField);

@@ -14,12 +14,12 @@ PORCELAIN_ENUM(JoystickAxisOptions, {"Both", 0}, {"Horizontal", 1}, {"Vertical",
 PORCELAIN_ENUM(JoystickSnap, {"None", 0}, {"FourWay", 1}, {"EightWay", 2});
 
 PORCELAIN_COMPONENT(Joystick) {
-  t.Field("handle_range", &Joystick::handle_range);
-  t.Field("dead_zone", &Joystick::dead_zone);
-  t.Field("axis_options", &Joystick::axis_options);
-  t.Field("snap", &Joystick::snap);
-  t.Field("background", &Joystick::background);
-  t.Field("handle", &Joystick::handle);
+  t.Field("handle_range", &Joystick::handle_range, "how far the handle travels, as a share of the background's radius");
+  t.Field("dead_zone", &Joystick::dead_zone, "pushes shorter than this (0..1) read 0");
+  t.Field("axis_options", &Joystick::axis_options, "which directions the stick reports: Both, Horizontal or Vertical");
+  t.Field("snap", &Joystick::snap, "None, or snap pushes to four or eight directions");
+  t.Field("background", &Joystick::background, "null: this object's RectLayout");
+  t.Field("handle", &Joystick::handle, "moved with the drag (its anchored_position); may be null");
 }
 
 namespace {

@@ -6,11 +6,12 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(RectLayout) {
-  t.Field("anchor_min", &RectLayout::anchor_min);
-  t.Field("anchor_max", &RectLayout::anchor_max);
-  t.Field("pivot", &RectLayout::pivot);
-  t.Field("anchored_position", &RectLayout::anchored_position);
-  t.Field("size_delta", &RectLayout::size_delta);
+  t.Field("anchor_min", &RectLayout::anchor_min, "lower-left anchor, as a share of the parent's rect (0..1)");
+  t.Field("anchor_max", &RectLayout::anchor_max, "upper-right anchor, as a share of the parent's rect (0..1)");
+  t.Field("pivot", &RectLayout::pivot, "the point of the rect that anchored_position places (0..1)");
+  t.Field("anchored_position", &RectLayout::anchored_position,
+          "where the pivot sits relative to the anchors, in layout pixels");
+  t.Field("size_delta", &RectLayout::size_delta, "size added to the anchors' span, in layout pixels");
 }
 
 Rect RectLayout::LocalRect(const Rect& p) const {

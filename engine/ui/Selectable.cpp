@@ -14,24 +14,31 @@ PORCELAIN_ENUM(SelectableTransition, {"None", 0}, {"ColorTint", 1}, {"SpriteSwap
 PORCELAIN_ENUM(NavigationMode, {"None", 0}, {"Automatic", 1}, {"Explicit", 2});
 
 PORCELAIN_COMPONENT(Selectable) {
-  t.Field("interactable", &Selectable::interactable);
-  t.Field("transition", &Selectable::transition);
-  t.Field("target_graphic", &Selectable::target_graphic);
-  t.Field("normal_color", &Selectable::normal_color);
-  t.Field("highlighted_color", &Selectable::highlighted_color);
-  t.Field("pressed_color", &Selectable::pressed_color);
-  t.Field("selected_color", &Selectable::selected_color);
-  t.Field("disabled_color", &Selectable::disabled_color);
-  t.Field("highlighted_sprite", &Selectable::highlighted_sprite);
-  t.Field("pressed_sprite", &Selectable::pressed_sprite);
-  t.Field("selected_sprite", &Selectable::selected_sprite);
-  t.Field("disabled_sprite", &Selectable::disabled_sprite);
-  t.Field("navigation", &Selectable::navigation);
-  t.Field("select_on_up", &Selectable::select_on_up);
-  t.Field("select_on_down", &Selectable::select_on_down);
-  t.Field("select_on_left", &Selectable::select_on_left);
-  t.Field("select_on_right", &Selectable::select_on_right);
-  t.Field("on_select", &Selectable::on_select);
+  t.Field("interactable", &Selectable::interactable,
+          "false: the control cannot be selected or pressed, and shows disabled_color");
+  t.Field("transition", &Selectable::transition,
+          "how a state shows: None, ColorTint (the colours below) or SpriteSwap (the sprites)");
+  t.Field("target_graphic", &Selectable::target_graphic, "null: the Graphic on this object");
+  t.Field("normal_color", &Selectable::normal_color, "tint when neither selected, pressed nor disabled");
+  t.Field("highlighted_color", &Selectable::highlighted_color, "tint while the pointer is over it");
+  t.Field("pressed_color", &Selectable::pressed_color, "tint while pressed");
+  t.Field("selected_color", &Selectable::selected_color, "tint while it is the current selection");
+  t.Field("disabled_color", &Selectable::disabled_color, "tint while not interactable");
+  t.Field("highlighted_sprite", &Selectable::highlighted_sprite,
+          "sprite swap under the pointer; null keeps the image's own sprite");
+  t.Field("pressed_sprite", &Selectable::pressed_sprite,
+          "sprite swap while pressed; null keeps the image's own sprite");
+  t.Field("selected_sprite", &Selectable::selected_sprite,
+          "sprite swap while selected; null keeps the image's own sprite");
+  t.Field("disabled_sprite", &Selectable::disabled_sprite,
+          "sprite swap while not interactable; null keeps the image's own sprite");
+  t.Field("navigation", &Selectable::navigation,
+          "how keys and sticks move on from here: None, Automatic or Explicit (the select_on fields)");
+  t.Field("select_on_up", &Selectable::select_on_up, "the control up from here, under Explicit navigation");
+  t.Field("select_on_down", &Selectable::select_on_down, "the control down from here, under Explicit navigation");
+  t.Field("select_on_left", &Selectable::select_on_left, "the control left of here, under Explicit navigation");
+  t.Field("select_on_right", &Selectable::select_on_right, "the control right of here, under Explicit navigation");
+  t.Field("on_select", &Selectable::on_select, "runs when this control becomes the current selection");
   t.Method("Select", &Selectable::Select);
 }
 

@@ -17,12 +17,12 @@ PORCELAIN_ENUM(TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 
                {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8});
 
 PORCELAIN_COMPONENT_BASE(Text, Graphic) {
-  t.Field("text", &Text::text);
-  t.Field("font", &Text::font);
-  t.Field("font_size", &Text::font_size);
-  t.Field("alignment", &Text::alignment);
-  t.Field("wrap", &Text::wrap);
-  t.Field("line_spacing", &Text::line_spacing);
+  t.Field("text", &Text::text, "the words shown (UTF-8; newlines break lines)");
+  t.Field("font", &Text::font, "a fontconfig name: \"EB Garamond\", \"DejaVu Sans:bold\"");
+  t.Field("font_size", &Text::font_size, "em size in layout (reference) pixels");
+  t.Field("alignment", &Text::alignment, "where the lines sit in the rect (UpperLeft ... LowerRight)");
+  t.Field("wrap", &Text::wrap, "break lines at the rect's width; false: only at newlines");
+  t.Field("line_spacing", &Text::line_spacing, "factor on the font's line distance");
   t.Method("SetText", &Text::SetText);
 }
 

@@ -6,9 +6,10 @@
 namespace engine {
 
 PORCELAIN_COMPONENT_BASE(Toggle, Selectable) {
-  t.Field("is_on", &Toggle::is_on);
-  t.Field("graphic", &Toggle::graphic);
-  t.Field("on_value_changed", &Toggle::on_value_changed);
+  t.Field("is_on", &Toggle::is_on, "whether the switch is on");
+  t.Field("graphic", &Toggle::graphic, "the check mark, shown while on");
+  t.Field("on_value_changed", &Toggle::on_value_changed,
+          "calls run when it is switched, with the new value as \"$value\"");
   t.Method("SetIsOn", &Toggle::SetIsOn);
   t.Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
 }

@@ -15,9 +15,9 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(WorldCanvas) {
-  t.Field("size", &WorldCanvas::size);
-  t.Field("pixels_per_unit", &WorldCanvas::pixels_per_unit);
-  t.Field("sorting_order", &WorldCanvas::sorting_order);
+  t.Field("size", &WorldCanvas::size, "the rect, in layout pixels");
+  t.Field("pixels_per_unit", &WorldCanvas::pixels_per_unit, "layout pixels per world unit");
+  t.Field("sorting_order", &WorldCanvas::sorting_order, "world canvases of higher order draw over lower ones");
 }
 
 namespace {

@@ -8,9 +8,9 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(DemoEffectsSwitch) {
-  t.Field("layer", &DemoEffectsSwitch::layer);
-  t.Field("volume", &DemoEffectsSwitch::volume);
-  t.Field("toggle", &DemoEffectsSwitch::toggle);
+  t.Field("layer", &DemoEffectsSwitch::layer, "the post-processing layer switched; may be empty");
+  t.Field("volume", &DemoEffectsSwitch::volume, "the post-processing volume switched; may be empty");
+  t.Field("toggle", &DemoEffectsSwitch::toggle, "optional: whose state Start applies");
   t.Method("SetActiveEffects", &DemoEffectsSwitch::SetActiveEffects);
 }
 

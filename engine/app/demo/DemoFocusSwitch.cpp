@@ -9,12 +9,13 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(DemoFocusSwitch) {
-  t.Field("events", &DemoFocusSwitch::events);
-  t.Field("walker", &DemoFocusSwitch::walker);
-  t.Field("first_control", &DemoFocusSwitch::first_control);
-  t.Field("switch_button", &DemoFocusSwitch::switch_button);
-  t.Field("leave_button", &DemoFocusSwitch::leave_button);
-  t.Field("interface_mode", &DemoFocusSwitch::interface_mode);
+  t.Field("events", &DemoFocusSwitch::events, "the event system handed the keys in interface mode");
+  t.Field("walker", &DemoFocusSwitch::walker, "the figure handed the keys in walking mode");
+  t.Field("first_control", &DemoFocusSwitch::first_control, "selected on entering the interface");
+  t.Field("switch_button", &DemoFocusSwitch::switch_button,
+          "the input button that switches between the interface and the walker");
+  t.Field("leave_button", &DemoFocusSwitch::leave_button, "the input button that gives the keys back to the walker");
+  t.Field("interface_mode", &DemoFocusSwitch::interface_mode, "the mode at start; read back for the mode now");
   t.Method("SetInterfaceMode", &DemoFocusSwitch::SetInterfaceMode);
 }
 

@@ -15,9 +15,10 @@
 namespace engine {
 
 PORCELAIN_COMPONENT(DemoWalker) {
-  t.Field("speed", &DemoWalker::speed);
-  t.Field("joystick", &DemoWalker::joystick);
-  t.Field("start_facing", &DemoWalker::start_facing);
+  t.Field("speed", &DemoWalker::speed, "world units per second at a full push");
+  t.Field("joystick", &DemoWalker::joystick, "optional; while held, its direction replaces the axes");
+  t.Field("start_facing", &DemoWalker::start_facing,
+          "the look direction before the first step (down: facing the viewer)");
 }
 
 namespace {
