@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/NearestName.h"
+
 namespace engine {
 namespace {
 
@@ -156,7 +158,10 @@ void LoadRecord(const json& j, void* record, std::type_index type, LoadContext& 
   for (auto it = j.begin(); it != j.end(); ++it) {
     const FieldInfo* f = info ? info->FindField(it.key()) : nullptr;
     if (!f) {
-      ctx.Fail(path + "/" + it.key(), "unknown field \"" + it.key() + "\" of " + RecordName(type));
+      std::vector<std::string_view> names;
+      if (info)
+        for (const FieldInfo& known : info->fields) names.push_back(known.name);
+      ctx.Fail(path + "/" + it.key(), "unknown field \"" + it.key() + "\" of " + RecordName(type) + DidYouMean(it.key(), names));
       continue;
     }
     f->Load(record, it.value(), ctx, path + "/" + it.key());

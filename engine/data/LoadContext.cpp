@@ -42,7 +42,7 @@ void LoadContext::Error(const std::string& path, const std::string& expected, co
 }
 
 void LoadContext::Fail(const std::string& path, const std::string& message) {
-  if (errors_) errors_->push_back(file_ + ": " + (path.empty() ? "/" : path) + ": " + message);
+  if (errors_) errors_->push_back(file_ + ": " + (path.empty() ? "/" : Annotated(path)) + ": " + message);
 }
 
 void LoadContext::DeferObjectRef(std::string path, std::string text, std::string expected_type, ObjectResolver resolve) {
@@ -52,7 +52,25 @@ void LoadContext::DeferObjectRef(std::string path, std::string text, std::string
 void LoadContext::DeferHook(std::string path, EventHook* hook) { hooks_.push_back({std::move(path), hook}); }
 
 void LoadContext::RecordIndex(const std::string& path, const std::string& kind, long long value) {
-  if (index_uses_) index_uses_->push_back({file_, path, kind, value});
+  if (index_uses_) index_uses_->push_back({file_, Annotated(path), kind, value});
+}
+
+void LoadContext::NameObject(const std::string& path, std::string name) {
+  if (!name.empty()) object_names_[path] = std::move(name);
+}
+
+std::string LoadContext::Annotated(const std::string& path) const {
+  if (object_names_.empty()) return path;
+  std::string out;
+  for (size_t start = 0; start < path.size();) {
+    size_t end = path.find('/', start + 1);
+    if (end == std::string::npos) end = path.size();
+    out.append(path, start, end - start);
+    auto it = object_names_.find(path.substr(0, end));
+    if (it != object_names_.end()) out += " \"" + it->second + "\"";
+    start = end;
+  }
+  return out;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 /// expected), how references are resolved once the whole file is read, and which indices were used.
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -15,7 +16,7 @@ struct EventHook;
 /// A number from data that indexes a list known elsewhere (progress flags, sounds, scenes...).
 struct IndexUse {
   std::string file;
-  std::string path;
+  std::string path;  ///< for messages: the JSON path with the names of the objects on it (LoadContext::Annotated)
   std::string kind;
   long long value = 0;
 };
@@ -43,6 +44,12 @@ class LoadContext {
 
   void RecordIndex(const std::string& path, const std::string& kind, long long value);
 
+  /// Names the object at a JSON path, so messages about it and about what it holds say which it is:
+  /// "/objects/31 \"sister1\"/components/0/...".
+  void NameObject(const std::string& path, std::string name);
+  /// path with the names of the objects on it.
+  std::string Annotated(const std::string& path) const;
+
   struct DeferredRef {
     std::string path, text, expected;
     ObjectResolver resolve;
@@ -60,6 +67,7 @@ class LoadContext {
   std::vector<IndexUse>* index_uses_;
   size_t first_error_ = errors_ ? errors_->size() : 0;
   std::vector<DeferredRef> refs_;
+  std::unordered_map<std::string, std::string> object_names_;
   std::vector<DeferredHook> hooks_;
 };
 

@@ -19,12 +19,19 @@
 #include "engine/data/EventHook.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/JsonFile.h"
+#include "engine/data/NearestName.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
 namespace {
 
 using json = nlohmann::json;
+
+std::vector<std::string_view> TypeNames() {
+  std::vector<std::string_view> names;
+  for (const TypeInfo* t : TypeRegistry::All()) names.push_back(t->name);
+  return names;
+}
 
 // Every field is checked before it is read, so this is the net under a check that was missed: the file's
 // error, never an exception that ends the program.
@@ -53,6 +60,7 @@ class FileBuilder {
       return nullptr;
     }
     GameObject* go = nullptr;
+    if (j.contains("name") && j["name"].is_string()) ctx_.NameObject(path, j["name"].get<std::string>());
     if (j.contains("prefab")) {
       go = BuildPrefabInstance(j, path, parent);
     } else {
@@ -164,7 +172,7 @@ class FileBuilder {
       const std::string type_name = c["type"].get<std::string>();
       const TypeInfo* t = TypeRegistry::Find(type_name);
       if (!t) {
-        ctx_.Fail(p + "/type", "unknown component type \"" + type_name + "\"");
+        ctx_.Fail(p + "/type", "unknown component type \"" + type_name + "\"" + DidYouMean(type_name, TypeNames()));
         continue;
       }
       if (!t->create) {
@@ -186,7 +194,10 @@ class FileBuilder {
     for (auto it = fields.begin(); it != fields.end(); ++it) {
       const FieldInfo* f = t->FindField(it.key());
       if (!f) {
-        ctx_.Fail(path + "/" + it.key(), "unknown field \"" + it.key() + "\" of " + t->name);
+        std::vector<std::string_view> names;
+        t->ForEachField([&](const FieldInfo& known) { names.push_back(known.name); });
+        ctx_.Fail(path + "/" + it.key(),
+                  "unknown field \"" + it.key() + "\" of " + t->name + DidYouMean(it.key(), names));
         continue;
       }
       f->Load(comp, it.value(), ctx_, path + "/" + it.key());
@@ -206,6 +217,7 @@ class FileBuilder {
       return nullptr;
     }
     GameObject* go = World::Get().CloneInto(*tmpl, scene_, parent);
+    if (!j.contains("name")) ctx_.NameObject(path, go->name());
     ApplyPose(go, j, path);
     if (j.contains("overrides")) {
       const json& ov = j["overrides"];
@@ -242,7 +254,8 @@ class FileBuilder {
       CheckKeys(c, p, {"type", "enabled", "fields"});
       const TypeInfo* t = TypeRegistry::Find(c["type"].get<std::string>());
       if (!t) {
-        ctx_.Fail(p + "/type", "unknown component type \"" + c["type"].get<std::string>() + "\"");
+        const std::string type_name = c["type"].get<std::string>();
+        ctx_.Fail(p + "/type", "unknown component type \"" + type_name + "\"" + DidYouMean(type_name, TypeNames()));
         continue;
       }
       Component* comp = nullptr;

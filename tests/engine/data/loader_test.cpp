@@ -106,18 +106,23 @@ TEST_F(LoaderTest, SceneFieldsPrefabsOverridesAndHooksLoad) {
   EXPECT_EQ(p->added, 5);
 }
 
-TEST_F(LoaderTest, EveryErrorNamesFileJsonPathAndExpectation) {
+TEST_F(LoaderTest, EveryErrorNamesFileObjectJsonPathAndExpectationAndANearName) {
   SceneLoadResult r = SceneLoader::LoadIntoStaging("scenes/broken.json");
   EXPECT_FALSE(r.ok);
   std::string all;
   for (const auto& e : r.errors) all += e + "\n";
   const char* expected[] = {
-      "scenes/broken.json: /objects/0/components/0/fields/count: expected a whole number, got a string \"seven\"",
-      "scenes/broken.json: /objects/0/components/0/fields/nope: unknown field \"nope\" of Probe",
-      "scenes/broken.json: /objects/0/components/0/fields/other: expected an object, but \"@missing\" names no object",
-      "scenes/broken.json: /objects/0/components/1/type: unknown component type \"NoSuchComponent\"",
-      "scenes/broken.json: /objects/1/components/0/fields/probe: expected an object with a Probe, but \"@a/Child\" has no child",
-      "scenes/broken.json: /objects/1/components/0/fields/on_hit/0: no component of 'A' has a bindable method \"Unknown\"",
+      "scenes/broken.json: /objects/0 \"A\"/components/0/fields/count: expected a whole number, got a string \"seven\"",
+      "scenes/broken.json: /objects/0 \"A\"/components/0/fields/nope: unknown field \"nope\" of Probe",
+      "scenes/broken.json: /objects/0 \"A\"/components/0/fields/cuont: unknown field \"cuont\" of Probe (did you mean "
+      "\"count\"?)",
+      "scenes/broken.json: /objects/0 \"A\"/components/0/fields/other: expected an object, but \"@missing\" names no object",
+      "scenes/broken.json: /objects/0 \"A\"/components/1/type: unknown component type \"NoSuchComponent\"",
+      "scenes/broken.json: /objects/0 \"A\"/components/2/type: unknown component type \"probe\" (did you mean \"Probe\"?)",
+      "scenes/broken.json: /objects/1 \"B\"/components/0/fields/probe: expected an object with a Probe, but \"@a/Child\" has "
+      "no child",
+      "scenes/broken.json: /objects/1 \"B\"/components/0/fields/on_hit/0: no component of 'A' has a bindable method "
+      "\"Unknown\"",
   };
   for (const char* e : expected) EXPECT_NE(all.find(e), std::string::npos) << "missing: " << e << "\nin:\n" << all;
   EXPECT_EQ(r.errors.size(), std::size(expected)) << all;
@@ -207,7 +212,7 @@ TEST_F(LoaderTest, IndexUsesAreRecordedForTheLint) {
   ASSERT_EQ(uses.size(), 1u);
   EXPECT_EQ(uses[0].kind, "sound");
   EXPECT_EQ(uses[0].value, 4);
-  EXPECT_EQ(uses[0].path, "/objects/0/components/0/fields/sound");
+  EXPECT_EQ(uses[0].path, "/objects/0 \"Keeper\"/components/0/fields/sound") << "the object named for messages";
 }
 
 }  // namespace
