@@ -19,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/data/Describe.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
@@ -320,6 +321,12 @@ int RunApp(int argc, const char* const* argv, const GameHooks& hooks) {
   if (o.version) {
     std::printf("porcelain %s\n", Version::Text());
     return 0;
+  }
+  if (o.describe) {
+    std::string text;
+    const bool found = DescribeTypes(o.describe_type, text);
+    std::fputs(text.c_str(), found ? stdout : stderr);
+    return found ? 0 : 1;
   }
   if (!SetFolders(o, argc > 0 ? argv[0] : nullptr)) return 1;
   if (o.seed) Random::Seed(*o.seed);

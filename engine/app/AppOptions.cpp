@@ -9,6 +9,7 @@ const char* AppUsage() {
   return "usage: porcelain [--data DIR] [--platform windows|android|ios|mac] [--scene FILE]\n"
          "                 [--headless --frames N] [--screenshot FILE --frames N] [--fullscreen]\n"
          "                 [--record FILE | --replay FILE] [--seed N] [--check-data] [--version]\n"
+         "                 [--describe [Type]]\n"
          "                 [--renderer auto|software|accelerated]\n";
 }
 
@@ -34,6 +35,9 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, std
       o.help = true;
     } else if (!std::strcmp(a, "--version")) {
       o.version = true;
+    } else if (!std::strcmp(a, "--describe")) {
+      o.describe = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') o.describe_type = argv[++i];
     } else if (!std::strcmp(a, "--frames")) {
       if (!(v = value(i, a))) return std::nullopt;
       int n = 0;

@@ -21,6 +21,8 @@ struct AppOptions {
   std::string renderer;          ///< --renderer auto|software|accelerated; empty: PORCELAIN_RENDERER, else auto
   bool help = false;             ///< --help
   bool version = false;          ///< --version
+  bool describe = false;         ///< --describe [Type]: the registry's components and their fields
+  std::string describe_type;     ///< the one type to describe, or "" for all
 };
 
 /// Parses argv; on a bad command line returns nullopt with the message in error.

@@ -1,5 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Component.h"
@@ -174,6 +175,13 @@ const std::string* EnumRegistry::NameOf(std::type_index t, int v) {
   for (const auto& [n, value] : it->second.values)
     if (value == v) return &n;
   return nullptr;
+}
+
+std::vector<std::pair<std::string, std::type_index>> EnumRegistry::All() {
+  std::vector<std::pair<std::string, std::type_index>> all;
+  for (const auto& [type, info] : E()) all.emplace_back(info.type_name, type);
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return all;
 }
 
 std::string EnumRegistry::ValueList(std::type_index t) {

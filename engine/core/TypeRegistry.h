@@ -129,6 +129,8 @@ struct RecordInfo {
   std::string name;
   std::type_index type{typeid(void)};
   std::vector<FieldInfo> fields;
+  void* (*create)() = nullptr;  ///< a default record (--describe shows its defaults); free it with destroy
+  void (*destroy)(void*) = nullptr;
   const FieldInfo* FindField(std::string_view n) const;
 };
 
@@ -150,6 +152,8 @@ class EnumRegistry {
   static std::string ValueList(std::type_index t);
   /// The name of value v, or nullptr when no name has it.
   static const std::string* NameOf(std::type_index t, int v);
+  /// Every enumeration's name and type, by name.
+  static std::vector<std::pair<std::string, std::type_index>> All();
 };
 
 }  // namespace engine

@@ -219,7 +219,12 @@ bool RegisterComponent(const char* name, void (*reflect)(TypeBuilder<C>&)) {
 }
 template <class R>
 bool RegisterRecord(const char* name, void (*reflect)(RecordBuilder<R>&)) {
-  RecordBuilder<R> r(RecordRegistry::Add(name, typeid(R)));
+  RecordInfo& info = RecordRegistry::Add(name, typeid(R));
+  if constexpr (std::is_default_constructible_v<R>) {
+    info.create = []() -> void* { return new R(); };
+    info.destroy = [](void* p) { delete static_cast<R*>(p); };
+  }
+  RecordBuilder<R> r(info);
   reflect(r);
   return true;
 }
