@@ -49,9 +49,12 @@ TEST_F(CliTest, CheckDataNamesEveryFaultWithItsFileAndJsonPathAndExitsOne) {
   const Outcome r = Porcelain("--check-data --data '" PORCELAIN_FIXTURES_DIR "/check_data/data'", pref);
   EXPECT_EQ(r.code, 1) << r.output;
   const char* expected[] = {
-      "scenes/room.json: /objects/0/components/1/fields/trigger: expected an object, but \"@no_such_object\" names no object",
-      "scenes/room.json: /objects/0/components/1/fields/index_event_door: flag index 5 is outside the list of 1",
-      "scenes/room.json: /objects/1/components/1/fields/index: scene 7 is not in the scene list",
+      "scenes/room.json: /objects/0 \"Door\"/components/1/fields/trigger: expected an object, but \"@no_such_object\" names "
+      "no object",
+      "scenes/room.json: /objects/0 \"Door\"/components/1/fields/index_event_door: flag index 5 is outside the list of 1",
+      "scenes/room.json: /objects/1 \"Passage\"/components/0/fields/sise: unknown field \"sise\" of BoxCollider2D (did "
+      "you mean \"size\"?)",
+      "scenes/room.json: /objects/1 \"Passage\"/components/1/fields/index: scene 7 is not in the scene list",
       "scenes/room.json: 'Story' CinematicUi: phrase_eng has 1 entry for 2 pages",
       "scenes/room.json: 'Story' CinematicUi: images has 0 entries for 2 pages",
       "scenes/room.json: 'Story' CinematicUi: col has 1 entry for 2 pages",
@@ -109,6 +112,42 @@ TEST_F(CliTest, VersionAndHelpAnswerAndExitZero) {
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.output.find("usage: porcelain"), std::string::npos) << help.output;
   EXPECT_NE(help.output.find("--version"), std::string::npos) << help.output;
+}
+
+TEST_F(CliTest, DescribeShowsATypesFieldsWithWhatTheyHoldTheirDefaultsAndMeanings) {
+  // Inherited fields come first and say where they come from, as the loader reads them.
+  const Outcome box = Porcelain("--describe BoxCollider2D", pref);
+  EXPECT_EQ(box.code, 0) << box.output;
+  EXPECT_EQ(box.output,
+            "BoxCollider2D : Collider2D\n"
+            "  is_trigger: true or false = false [from Collider2D]\n"
+            "      a trigger area: reports what enters, stays and leaves, and stops nothing\n"
+            "  offset: [x, y] = [0, 0] [from Collider2D]\n"
+            "      centre of the shape in the object's local space (scaled by the transform)\n"
+            "  friction: a number = 0.4 [from Collider2D]\n"
+            "      how much touching surfaces drag on each other (0 = ice)\n"
+            "  bounciness: a number = 0 [from Collider2D]\n"
+            "      0 = no bounce, 1 = full bounce\n"
+            "  size: [x, y] = [1, 1]\n"
+            "      full width and height in world units before scale\n");
+
+  struct Case {
+    const char* args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--describe", 0, "\nPlayer\n  speed: a number = "},                  // every type, the game's too
+      {"--describe Player", 0, "index_sound_steps: a whole number = 9 (sound index)"},
+      {"--describe JointMotor2D", 0, "JointMotor2D (a record: an object {field: value, ...} inside a field)"},
+      {"--describe BodyType2D", 0, "\"dynamic\", \"kinematic\", \"static\""},
+      {"--describe Animater", 1, "no component, record or enumeration is called \"Animater\" (did you mean \"Animator\"?)"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Porcelain(c.args, pref);
+    EXPECT_EQ(r.code, c.code) << c.args;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output.substr(0, 2000);
+  }
 }
 
 TEST_F(CliTest, ABadCommandLineSaysWhatIsWrongAndExitsTwo) {

@@ -201,7 +201,7 @@ TEST_F(LoadingTest, SceneDataNamesTheControllerAsAnAsset) {
   EXPECT_FALSE(result.ok);
   std::string all;
   for (const auto& e : result.errors) all += e + "\n";
-  EXPECT_NE(all.find("/objects/1/components/0/fields/controller"), std::string::npos) << all;
+  EXPECT_NE(all.find("/objects/1 \"typo\"/components/0/fields/controller"), std::string::npos) << all;
   EXPECT_NE(all.find("animations/dor.json"), std::string::npos) << all;
 
   std::ofstream(path) << R"({"objects": [

@@ -135,7 +135,7 @@ TEST_F(SpriteLibraryTest, SceneDataNamesAMissingSpriteWithItsPath) {
   const std::string log = Log::Captured();
   Log::SetCapture(0);
   EXPECT_FALSE(ok) << "a scene with a missing sprite is refused";
-  EXPECT_NE(log.find("/objects/0/components/0/fields/sprite"), std::string::npos) << log;
+  EXPECT_NE(log.find("/objects/0 \"Lamp\"/components/0/fields/sprite"), std::string::npos) << log;
   EXPECT_NE(log.find("no_lamp.svg\" not found"), std::string::npos) << log;
   World::Reset();
 }
