@@ -1,5 +1,7 @@
 #include "engine/app/Harness.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +13,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -137,6 +140,33 @@ void Harness::PressButton(const std::string& name) {
 }
 
 void Harness::ReleaseAll() { Input::ClearOverrides(); }
+
+void Harness::HandleEvent(const SDL_Event& e) {
+  UiSystem::HandleEvent(e);
+  InputSystem::HandleEvent(e);
+}
+
+void Harness::LoseFocus() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  HandleEvent(e);
+}
+
+bool Harness::TapKey(const std::string& scancode_name) {
+  const SDL_Scancode sc = SDL_GetScancodeFromName(scancode_name.c_str());
+  if (sc == SDL_SCANCODE_UNKNOWN) return false;
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = sc;
+  HandleEvent(e);
+  StepFrames(1);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  HandleEvent(e);
+  return true;
+}
 
 double Harness::frameSeconds() { return NextFrameLength(); }
 

@@ -14,6 +14,8 @@
 
 #include "engine/core/World.h"
 
+union SDL_Event;
+
 namespace engine {
 
 /// Frame lengths of real play, for the virtual clock. The world runs the physics steps that the frames owe
@@ -65,6 +67,15 @@ class Harness {
   /// Presses a button for exactly one frame (it goes down in the next frame, up in the one after).
   static void PressButton(const std::string& name);
   static void ReleaseAll();
+
+  /// Hands one SDL event on as the program's loop does (to the interface, then to input); it is latched at
+  /// the next frame. For what injection cannot give: raw keys, controllers, the window.
+  static void HandleEvent(const SDL_Event& e);
+  /// The window loses the focus (the player switched to another window); seen at the next frame.
+  static void LoseFocus();
+  /// A key (SDL's scancode name: "K", "Space", "Escape") goes down, a frame is stepped, and it goes up.
+  /// False (and nothing sent) for a name SDL does not know.
+  static bool TapKey(const std::string& scancode_name);
 
   /// The length of the frame to be stepped next.
   static double frameSeconds();

@@ -122,6 +122,14 @@ const std::vector<std::string>& Input::GetJoystickNames() { return GetState().co
 
 bool Input::anyKeyDown() { return GetState().any_key_down; }
 
+bool Input::focusLost() { return GetState().focus_lost; }
+
+InputDevice Input::deviceInUse() { return GetState().device; }
+
+int Input::pressedKey() { return GetState().pressed_key; }
+
+int Input::pressedControllerButton() { return GetState().pressed_pad_button; }
+
 std::span<const Pointer> Input::pointers() {
   const State& s = GetState();
   return {s.pointers.data(), static_cast<size_t>(s.pointer_count)};

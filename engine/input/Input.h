@@ -20,6 +20,10 @@
 
 namespace engine {
 
+/// What the player is playing with: keys (the mouse counts as the keyboard's companion), a game controller,
+/// or touches and the mouse alone.
+enum class InputDevice { keyboard, controller, pointer };
+
 class Input {
  public:
   /// The axis value in -1..1: keys give -1, 0 or 1, a stick its own value (past the dead zone); with
@@ -40,6 +44,15 @@ class Input {
   static bool anyKeyDown();
   /// The pointers of this frame (see Pointer); valid until the next BeginFrame.
   static std::span<const Pointer> pointers();
+  /// True in the frame after the window lost the focus or was minimised (the player looked away).
+  static bool focusLost();
+  /// The device of the last press: a key, a controller button or a stick pushed past the dead zone, a pointer.
+  /// Keyboard until anything is pressed. Injected buttons and axes leave it as it is.
+  static InputDevice deviceInUse();
+  /// The first key (an SDL_Scancode) that went down in this frame, or -1: for choosing a key to bind.
+  static int pressedKey();
+  /// The first controller button (an SDL_GameControllerButton) that went down in this frame, or -1.
+  static int pressedControllerButton();
 
   // ---- injection (tests and tools) ----
   /// Holds the axis at v (clamped to -1..1) from the next frame on, whatever the devices say.

@@ -115,7 +115,13 @@ void RecordFrame(const State& s) {
     w.U8(bits);
   }
   const bool names = s.controllers_changed || r.frames == 0;
-  w.U8(static_cast<uint8_t>((s.any_key_down ? kFlagAnyKeyDown : 0) | (names ? kFlagControllers : 0)));
+  const bool key = s.pressed_key >= 0 && s.pressed_key < kMaxRecordedScancode;
+  const bool pad = s.pressed_pad_button >= 0 && s.pressed_pad_button < kMaxRecordedPadButton;
+  w.U8(static_cast<uint8_t>((s.any_key_down ? kFlagAnyKeyDown : 0) | (names ? kFlagControllers : 0) |
+                            (s.focus_lost ? kFlagFocusLost : 0) |
+                            (s.device == InputDevice::controller ? kFlagDeviceController : 0) |
+                            (s.device == InputDevice::pointer ? kFlagDevicePointer : 0) | (key ? kFlagKeyPressed : 0) |
+                            (pad ? kFlagPadPressed : 0)));
   w.U8(static_cast<uint8_t>(s.pointer_count));
   for (int i = 0; i < s.pointer_count; ++i) {
     const Pointer& p = s.pointers[static_cast<size_t>(i)];
@@ -134,6 +140,8 @@ void RecordFrame(const State& s) {
       w.Name(std::string_view(name).substr(0, kMaxControllerNameLength));
     }
   }
+  if (key) w.U16(static_cast<uint16_t>(s.pressed_key));
+  if (pad) w.U8(static_cast<uint8_t>(s.pressed_pad_button));
   if (!WriteAll(r)) {
     Log::Error("input: cannot write to the recording " + r.path + " (disk full?); recording stopped");
     InputRecorder::Stop();

@@ -58,7 +58,7 @@ bool DecodeFrame(ByteReader& in, uint32_t expected, size_t axes, size_t buttons,
       for (size_t k = 0; k < 8 && i + k < buttons; ++k) out->buttons[i + k].down = (bits >> k) & 1u;
   }
   const uint8_t flags = in.U8();
-  if (flags & ~(kFlagAnyKeyDown | kFlagControllers)) {
+  if ((flags & ~kKnownFlags) || ((flags & kFlagDeviceController) && (flags & kFlagDevicePointer))) {
     why = "frame " + std::to_string(expected) + " has unknown flags";
     return false;
   }
@@ -91,6 +91,11 @@ bool DecodeFrame(ByteReader& in, uint32_t expected, size_t axes, size_t buttons,
     out->pointer_count = pointers;
     out->any_key_down = flags & kFlagAnyKeyDown;
     out->controllers_changed = flags & kFlagControllers;
+    out->focus_lost = flags & kFlagFocusLost;
+    out->device = (flags & kFlagDeviceController) ? InputDevice::controller
+                  : (flags & kFlagDevicePointer)  ? InputDevice::pointer
+                                                  : InputDevice::keyboard;
+    out->pressed_key = out->pressed_pad_button = -1;
   }
   if (expected == 0 && !(flags & kFlagControllers)) {
     why = "the first frame lacks the controller list";
@@ -114,6 +119,22 @@ bool DecodeFrame(ByteReader& in, uint32_t expected, size_t axes, size_t buttons,
         return false;
       }
     }
+  }
+  if (flags & kFlagKeyPressed) {
+    const uint16_t key = in.U16();
+    if (!in.ok() || key >= kMaxRecordedScancode) {
+      why = "frame " + std::to_string(expected) + " has a damaged key press";
+      return false;
+    }
+    if (out) out->pressed_key = key;
+  }
+  if (flags & kFlagPadPressed) {
+    const uint8_t button = in.U8();
+    if (!in.ok() || button >= kMaxRecordedPadButton) {
+      why = "frame " + std::to_string(expected) + " has a damaged controller button press";
+      return false;
+    }
+    if (out) out->pressed_pad_button = button;
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/input/Pointer.h"
 
 namespace engine::input_detail {
@@ -43,6 +44,10 @@ struct State {
   std::vector<std::string> controller_names;
   bool controllers_changed = true;  ///< since the previous frame; the recorder writes the list then
   bool any_key_down = false;
+  bool focus_lost = false;           ///< the window lost the focus (or was minimised) since the last frame
+  InputDevice device = InputDevice::keyboard;  ///< what the player pressed last
+  int pressed_key = -1;              ///< the first key (SDL_Scancode) that went down since the last frame
+  int pressed_pad_button = -1;       ///< the first controller button (SDL_GameControllerButton), likewise
   std::vector<std::string> warned;  ///< unknown names already reported
 };
 

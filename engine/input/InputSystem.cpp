@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -20,6 +21,8 @@ namespace engine {
 namespace {
 
 using namespace input_detail;
+
+constexpr int kDeviceSwitchTravel = 16384;  // of 32767
 
 // One tracked pointer; the slot number is the pointer's id (0 the mouse, 1.. touches).
 struct PointerTrack {
@@ -40,6 +43,9 @@ struct Devices {
   bool controllers_dirty = true;
   std::array<PointerTrack, kMaxPointers> tracks{};
   bool any_down = false;
+  bool focus_lost = false;
+  InputDevice device = InputDevice::keyboard;
+  int pressed_key = -1, pressed_pad_button = -1;
   int window_w = 1920, window_h = 1080;
   int view_x = 0, view_y = 0, view_w = 1920, view_h = 1080;
 };
@@ -129,6 +135,10 @@ void LatchLive(State& s) {
     p.reference = ToReference(d, t.window);
   }
   s.any_key_down = d.any_down;
+  s.focus_lost = d.focus_lost;
+  s.device = d.device;
+  s.pressed_key = d.pressed_key;
+  s.pressed_pad_button = d.pressed_pad_button;
   if (d.controllers_dirty) {
     s.controller_names = d.controller_names;
     s.controllers_changed = true;
@@ -146,6 +156,8 @@ void ClearLatches(State& s) {
     if (!t.held) t.used = false;
   }
   d.any_down = false;
+  d.focus_lost = false;
+  d.pressed_key = d.pressed_pad_button = -1;
   for (ButtonSlot& b : s.buttons) b.injected_tap = false;
 }
 
@@ -194,6 +206,8 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
       if (!d.keys_held[k]) {
         d.keys_tapped[k] = true;
         d.any_down = true;
+        d.device = InputDevice::keyboard;
+        if (d.pressed_key < 0) d.pressed_key = static_cast<int>(k);
       }
       d.keys_held[k] = true;
       break;
@@ -206,6 +220,8 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       // Keys let go while another window has the focus never send their release to us.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) d.keys_held.fill(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        d.focus_lost = true;
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (d.controllers.Refresh()) RefreshControllerNames();
@@ -222,6 +238,8 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
       if (down && !c->held[b]) {
         c->tapped[b] = true;
         d.any_down = true;
+        d.device = InputDevice::controller;
+        if (d.pressed_pad_button < 0) d.pressed_pad_button = static_cast<int>(b);
       }
       c->held[b] = down;
       break;
@@ -230,6 +248,8 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
       Controller* c = d.controllers.Find(e.caxis.which);
       const auto a = static_cast<size_t>(e.caxis.axis);
       if (c && a < c->axes.size()) c->axes[a] = e.caxis.value;
+      // Half-way, so a worn stick resting off centre does not claim the player is on the controller.
+      if (c && std::abs(static_cast<int>(e.caxis.value)) > kDeviceSwitchTravel) d.device = InputDevice::controller;
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -242,6 +262,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
         if (!t.held) {
           t.pressed = true;
           d.any_down = true;
+          d.device = InputDevice::pointer;
         }
         t.used = t.held = true;
         t.window = at;
@@ -267,6 +288,7 @@ void InputSystem::HandleEvent(const SDL_Event& e) {
         t.finger = e.tfinger.fingerId;
         t.window = FingerToWindow(e.tfinger.x, e.tfinger.y);
         d.any_down = true;
+        d.device = InputDevice::pointer;
         break;
       }
       break;  // more fingers than slots: the extra ones are ignored
@@ -341,10 +363,16 @@ void InputSystem::Reset() {
   d.controller_names.clear();
   d.tracks.fill(PointerTrack{});
   d.any_down = false;
+  d.focus_lost = false;
+  d.device = InputDevice::keyboard;
+  d.pressed_key = d.pressed_pad_button = -1;
   RebuildSlotsFromBindings();
   State& s = GetState();
   s.pointer_count = 0;
   s.any_key_down = false;
+  s.focus_lost = false;
+  s.device = InputDevice::keyboard;
+  s.pressed_key = s.pressed_pad_button = -1;
   s.controller_names.clear();
   s.controllers_changed = true;
 }

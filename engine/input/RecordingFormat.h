@@ -11,11 +11,16 @@
 ///   frame    u32      frame number: 0 for the first, then one more each frame
 ///            A x f32  the axis values, each finite and in -1..1
 ///            ceil(B/8) bytes  button states, button i in bit (i % 8) of byte (i / 8)
-///            u8       flags: 1 = a key, controller button or pointer went down; 2 = controller list follows
+///            u8       flags: 1 = a key, controller button or pointer went down; 2 = controller list follows;
+///                     4 = the window lost the focus; 8 = the device in use is a controller, 16 = a pointer
+///                     (neither: the keyboard; never both); 32 = a key press follows; 64 = a controller
+///                     button press follows
 ///            u8       pointer count P (at most 10), then P pointers:
 ///                       u8 id (0..9), u8 bits (1 down, 2 pressed, 4 released),
 ///                       f32 window x, f32 window y, f32 reference x, f32 reference y
 ///            if flag 2: u8 controller count C (at most 16), then C names
+///            if flag 32: u16 the SDL scancode of the first key that went down (below 512)
+///            if flag 64: u8 the SDL game-controller button that went down first (below 32)
 ///
 /// Frames follow one another to the end of the file; the first frame always carries the controller list.
 /// A reader checks every count and length against the bytes left before it reads, so a damaged file is
@@ -39,6 +44,15 @@ constexpr size_t kMaxRecordedControllers = 16;
 constexpr size_t kPointerRecordSize = 2 + 4 * 4;
 constexpr uint8_t kFlagAnyKeyDown = 1;
 constexpr uint8_t kFlagControllers = 2;
+constexpr uint8_t kFlagFocusLost = 4;
+constexpr uint8_t kFlagDeviceController = 8;
+constexpr uint8_t kFlagDevicePointer = 16;
+constexpr uint8_t kFlagKeyPressed = 32;
+constexpr uint8_t kFlagPadPressed = 64;
+constexpr uint8_t kKnownFlags = kFlagAnyKeyDown | kFlagControllers | kFlagFocusLost | kFlagDeviceController |
+                                kFlagDevicePointer | kFlagKeyPressed | kFlagPadPressed;
+constexpr uint16_t kMaxRecordedScancode = 512;  // SDL_NUM_SCANCODES
+constexpr uint8_t kMaxRecordedPadButton = 32;
 
 /// Appends little-endian values to a byte buffer (reserved up front, so a frame does not allocate).
 class ByteWriter {

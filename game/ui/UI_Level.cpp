@@ -100,6 +100,10 @@ void UI_Level::OnEnable() {
 }
 
 void UI_Level::Update() {
+  if (engine::Input::focusLost()) {
+    PauseWhileAway();
+    return;
+  }
   const bool back = engine::Input::GetButtonDown("XButton");
   const bool start = engine::Input::GetButtonDown("StartButton");
   const engine::GameObject* question = ret_menu.get();
@@ -131,6 +135,17 @@ void UI_Level::Update() {
   }
   // Keyboard and controller reach the inventory through a button of their own.
   if (panel && inventory) ActivateInventario();
+}
+
+void UI_Level::PauseWhileAway() {
+  PausePanel* pause = GetComponent<PausePanel>();
+  if (!pause || pause->IsOpen()) return;
+  // Dead, the room already waits on the death screen's own way back.
+  if (const engine::GameObject* dead = die_screen.get(); dead && dead->activeSelf()) return;
+  // The inventory leaves time running: it closes (its question answered no) so the pause can hold time.
+  UnactiveRetMenu();
+  if (const engine::GameObject* panel = inventario.get(); panel && panel->activeSelf()) ActivateInventario();
+  pause->Open();
 }
 
 void UI_Level::AddCamera() {

@@ -47,11 +47,15 @@ class UI_Level : public LevelInterface {
   static UI_Level* Current();
 
   void OnEnable() override;
-  /// The keys of the interface, one meaning per press, in this order: the return-to-menu question takes
+  /// The keys of the interface, one meaning per press, in this order: the window losing the focus pauses
+  /// (PauseWhileAway) and nothing else acts in that frame; the return-to-menu question takes
   /// XButton and StartButton as its No; an open pause panel takes them as Back; the open inventory takes
   /// XButton as the way to the menu (asked first) and StartButton or YButton as its close; otherwise
   /// StartButton pauses and YButton opens the inventory.
   void Update() override;
+  /// The window lost the focus (the player looked away): the pause panel opens as with StartButton, over a
+  /// closed inventory, and stays until she resumes. Not over the death screen.
+  void PauseWhileAway();
   /// A room unloaded while a text still had to release the player (she died or left mid-narration) must
   /// not leave the next room with her frozen: the release happens here instead.
   void OnDestroy() override;

@@ -158,5 +158,39 @@ TEST_F(ControllerTest, UnpluggingAHeldPadReleasesItsButtons) {
   EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0);
 }
 
+// The options show the controls of what she plays with: the last key, pad button, pushed stick or pointer
+// press says which, and the first key or button of a frame is there to be bound. A stick resting slightly off
+// centre, injection and releases change nothing.
+TEST_F(ControllerTest, TheDeviceInUseFollowsTheLastPress) {
+  SDL_Joystick* pad = Plug("Porcelain Pad");
+  Frame();
+  EXPECT_EQ(Input::deviceInUse(), InputDevice::keyboard) << "before anything is pressed";
+  Button(pad, SDL_CONTROLLER_BUTTON_B, true);  // bound to nothing, still the controller
+  Frame();
+  EXPECT_EQ(Input::deviceInUse(), InputDevice::controller);
+  EXPECT_EQ(Input::pressedControllerButton(), SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(Input::pressedKey(), -1);
+  Frame();
+  EXPECT_EQ(Input::pressedControllerButton(), -1) << "a held button is pressed once";
+  Button(pad, SDL_CONTROLLER_BUTTON_B, false);
+  Press(SDL_SCANCODE_K);
+  Frame();
+  EXPECT_EQ(Input::deviceInUse(), InputDevice::keyboard);
+  EXPECT_EQ(Input::pressedKey(), SDL_SCANCODE_K);
+  Release(SDL_SCANCODE_K);
+  Axis(pad, SDL_CONTROLLER_AXIS_LEFTX, 3000);  // drift
+  Input::SetButtonInjected("AButton", true);
+  Frame();
+  EXPECT_EQ(Input::deviceInUse(), InputDevice::keyboard);
+  Input::ClearOverrides();
+  Axis(pad, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  Frame();
+  EXPECT_EQ(Input::deviceInUse(), InputDevice::controller) << "a stick pushed to walk";
+  InputSystem::HandleEvent(Mouse(true, 10, 10));
+  Frame();
+  EXPECT_EQ(Input::deviceInUse(), InputDevice::pointer);
+  InputSystem::HandleEvent(Mouse(false, 10, 10));
+}
+
 }  // namespace
 }  // namespace engine

@@ -144,6 +144,29 @@ TEST_F(EdgesTest, LosingTheWindowFocusLetsGoOfHeldKeys) {
   EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0);
 }
 
+// The game pauses on it: the window losing the focus or going to the task bar is seen in exactly one frame;
+// getting the focus back is not a loss.
+TEST_F(EdgesTest, LosingTheFocusOrMinimisingIsSeenForOneFrame) {
+  const struct {
+    SDL_WindowEventID event;
+    bool lost;
+  } cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, true},
+               {SDL_WINDOWEVENT_MINIMIZED, true},
+               {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+               {SDL_WINDOWEVENT_RESTORED, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.event);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(c.event);
+    InputSystem::HandleEvent(e);
+    LongFrame();
+    EXPECT_EQ(Input::focusLost(), c.lost);
+    LongFrame();
+    EXPECT_FALSE(Input::focusLost()) << "seen in a second frame";
+  }
+}
+
 TEST_F(EdgesTest, InjectedButtonsHaveTheSameEdges) {
   Input::SetButtonInjected("AButton", true);
   EXPECT_FALSE(Input::GetButton("AButton")) << "injection takes effect when the next frame is latched";

@@ -47,6 +47,10 @@ class Walker : public Component {
     for (const Pointer& p : Input::pointers())
       if (p.pressed) pos += p.reference * 0.0001f;
     if (Input::anyKeyDown()) ++any_down;
+    // What the interface reads: the window looked away from, the device in use, the key to bind.
+    if (Input::focusLost()) pos.y -= 0.25f;
+    pos.x += 0.001f * static_cast<float>(Input::deviceInUse());
+    if (Input::pressedKey() >= 0) pos.y += 0.0001f * static_cast<float>(Input::pressedKey());
     controllers_seen += Input::GetJoystickNames().size();
     trace.push_back(pos);
   }
@@ -87,6 +91,15 @@ class RecordingTest : public InputFixture {
       case 57: InputSystem::HandleEvent(Finger(SDL_FINGERUP, 5, 0.5f, 0.5f)); break;
       case 60: Release(SDL_SCANCODE_UP); Press(SDL_SCANCODE_SPACE); break;
       case 61: Release(SDL_SCANCODE_SPACE); break;
+      case 65: {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        InputSystem::HandleEvent(e);
+        break;
+      }
+      case 70: Press(SDL_SCANCODE_K); break;  // bound to nothing: only the key to bind sees it
+      case 72: Release(SDL_SCANCODE_K); break;
       default: break;
     }
   }
@@ -195,9 +208,11 @@ class RecordingFormatTest : public InputFixture {
         1, 0, 1, 0, 'B',                                     // buttons
         // frame 0: at rest, with the (empty) controller list
         0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x02, 0, 0,
-        // frame 1: H = 0.5, B down, a key went down, one pointer pressed at (10, 20)
-        1, 0, 0, 0, 0, 0, 0, 0x3F, 0x01, 0x01, 1,
+        // frame 1: H = 0.5, B down, a key went down and then a pointer (the device in use), the pointer
+        // pressed at (10, 20), and the key that went down first (B)
+        1, 0, 0, 0, 0, 0, 0, 0x3F, 0x01, 0x31, 1,
         0, 0x03, 0, 0, 0x20, 0x41, 0, 0, 0xA0, 0x41, 0, 0, 0x20, 0x41, 0, 0, 0xA0, 0x41,
+        SDL_SCANCODE_B, 0,
     };
   }
   std::string MakeValid() {
@@ -247,6 +262,8 @@ TEST_F(RecordingFormatTest, ADamagedRecordingIsOneClearErrorAndNothingIsReplayed
       {"axis not a number", with(kFrame1Axis, {0, 0, 0xC0, 0x7F}), "axis value outside -1..1"},
       {"axis out of range", with(kFrame1Axis, {0, 0, 0x00, 0x40}), "axis value outside -1..1"},
       {"unknown flag", with(kFrame0Flags, {0x82}), "unknown flags"},
+      {"two devices in use", with(kFrame0Flags, {0x1A}), "unknown flags"},
+      {"key press out of range", with(good.size() - 2, {0xFF, 0x7F}), "frame 1 has a damaged key press"},
       {"no first controller list", with(kFrame0Flags, {0x00}), "lacks the controller list"},
       {"too many controllers", with(kFrame0Pads, {200}), "more controllers"},
       {"too many pointers", with(kFrame1Pointers, {200}), "pointers"},

@@ -2,6 +2,8 @@
 // Main menu, reached by keyboard or controller and pressed by touch; what it refuses to open over.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/app/Harness.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -217,6 +219,48 @@ TEST_F(PausePanelTest, ItsButtonOpensItButNotOverTheInventoryTheQuestionOrTheDea
   EXPECT_FALSE(PanelShown());
   Press("AButton");
   EXPECT_EQ(heard, 1);
+}
+
+// The player looks away (another window, the task bar): the room pauses as Escape would pause it, from
+// walking, over a closed inventory or its question, and stays paused (the focus coming back or lost again
+// resumes nothing) until she resumes it herself. The death screen is left as it is.
+TEST_F(PausePanelTest, LosingTheWindowFocusPausesTheRoomUntilSheResumes) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+  };
+  const Case cases[] = {
+      {"walking", [this] { engine::Harness::SetAxis("Horizontal", 1); StepFrames(3); }},
+      {"inventory open", [this] { Press("YButton"); }},
+      {"the inventory's question", [this] { Press("YButton"); Press("XButton"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    engine::Harness::LoseFocus();
+    StepFrames(1);
+    engine::Harness::SetAxis("Horizontal", 0);
+    ASSERT_TRUE(PanelShown()) << "looking away did not pause";
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(Selected(), pause->first_selected.get()) << "the panel does not start on Resume";
+    EXPECT_FALSE(ui->inventario->activeSelf());
+    EXPECT_FALSE(ui->ret_menu->activeSelf());
+    const float x = PlayerX();
+    StepSeconds(2.0);
+    engine::Harness::LoseFocus();
+    StepFrames(2);
+    EXPECT_TRUE(PanelShown()) << "the pause went away on its own";
+    EXPECT_FLOAT_EQ(PlayerX(), x);
+    Press("StartButton");
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(gm->paused);
+  }
+
+  ui->die_screen->SetActive(true);
+  engine::Harness::LoseFocus();
+  StepFrames(1);
+  EXPECT_FALSE(PanelShown()) << "it paused over the death screen";
 }
 
 }  // namespace
