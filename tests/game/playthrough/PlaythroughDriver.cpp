@@ -6,12 +6,15 @@
 #include <set>
 #include <sstream>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/input/InputBindings.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -29,15 +32,92 @@ using playthrough::SaveSpec;
 
 namespace {
 
+// How far to lean towards a point d away: full tilt while far, easing off near it.
 float Stick(float d, float tol) {
   if (std::abs(d) <= tol) return 0;
   const float v = std::clamp(d * 3.0f, -1.0f, 1.0f);
   return std::abs(v) < 0.35f ? std::copysign(0.35f, v) : v;
 }
 
-void LetGoOfTheStick() {
-  Harness::SetAxis("Horizontal", 0);
-  Harness::SetAxis("Vertical", 0);
+// ---- the keyboard, as data/input.json binds it: the first key of each list.
+
+const engine::AxisBinding* AxisNamed(const std::string& name) {
+  for (const engine::AxisBinding& a : engine::InputSystem::bindings().axes)
+    if (a.name == name) return &a;
+  ADD_FAILURE() << "no axis " << name << " in the bindings";
+  return nullptr;
+}
+
+SDL_Scancode KeyOf(const std::vector<int>& keys, const std::string& what) {
+  if (keys.empty()) {
+    ADD_FAILURE() << "no key is bound to " << what;
+    return SDL_SCANCODE_UNKNOWN;
+  }
+  return static_cast<SDL_Scancode>(keys.front());
+}
+
+SDL_Scancode ButtonKey(const std::string& name) {
+  for (const engine::ButtonBinding& b : engine::InputSystem::bindings().buttons)
+    if (b.name == name) return KeyOf(b.keys, name);
+  ADD_FAILURE() << "no button " << name << " in the bindings";
+  return SDL_SCANCODE_UNKNOWN;
+}
+
+/// The key of an axis's direction: v > 0 its positive key, v < 0 its negative one.
+SDL_Scancode AxisKey(const std::string& axis, float v) {
+  const engine::AxisBinding* a = AxisNamed(axis);
+  if (!a) return SDL_SCANCODE_UNKNOWN;
+  return KeyOf(v > 0 ? a->positive_keys : a->negative_keys, axis + (v > 0 ? " +" : " -"));
+}
+
+void SendKey(SDL_Scancode sc, bool down) {
+  if (sc == SDL_SCANCODE_UNKNOWN) return;
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = sc;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  engine::InputSystem::HandleEvent(e);
+}
+
+// The arrow keys held now, so that a held direction is not pressed again each frame, and how far each axis
+// is owed towards its next held frame.
+struct KeyHand {
+  std::set<SDL_Scancode> held;
+  float owed[2] = {0, 0};
+};
+KeyHand& Keys() {
+  static KeyHand hand;
+  return hand;
+}
+
+// A key has no half way: a lean of part of full tilt is given as the key held for that share of the frames,
+// as a player taps an arrow to creep up on a spot, so that she keeps to the line the stick would take.
+bool HeldThisFrame(float lean, float& owed) {
+  const float a = std::abs(lean);
+  if (a >= 0.99f) {
+    owed = 0;
+    return true;
+  }
+  if (a < 0.05f) {
+    owed = 0;
+    return false;
+  }
+  owed += a;
+  if (owed < 1.0f) return false;
+  owed -= 1.0f;
+  return true;
+}
+
+void HoldKeys(float h, float v) {
+  KeyHand& hand = Keys();
+  std::set<SDL_Scancode> want;
+  if (HeldThisFrame(h, hand.owed[0])) want.insert(AxisKey("Horizontal", h));
+  if (HeldThisFrame(v, hand.owed[1])) want.insert(AxisKey("Vertical", v));
+  for (SDL_Scancode k : hand.held)
+    if (!want.count(k)) SendKey(k, false);
+  for (SDL_Scancode k : want)
+    if (!hand.held.count(k)) SendKey(k, true);
+  hand.held = want;
 }
 
 // The list sizes of the game's own data, as the start scene gives them to the game manager.
@@ -60,6 +140,7 @@ void ListSizes(size_t& flags, size_t& values) {
 // ---------------------------------------------------------------- starting
 
 void Playthrough::BootToMenu() {
+  LetGo();
   GameManager::instance = nullptr;
   ASSERT_TRUE(Harness::LoadBuildIndex(0));
   ASSERT_NE(GameManager::instance.get(), nullptr);
@@ -134,23 +215,22 @@ bool Playthrough::WalkTo(Vector2 target, const char* what, float tol) {
     const float dx = target.x - at.x, dy = target.y - at.y;
     if (std::abs(dx) <= tol && std::abs(dy) <= tol) break;
     if (walked > budget || ActiveScene() != scene || !Girl()) {
-      Harness::ReleaseAll();
+      LetGo();
       ADD_FAILURE() << "walking to " << what << " " << Describe(target) << ": stuck at " << Describe(at) << " after "
                     << walked << " s in scene " << ActiveScene();
       return false;
     }
     const double frame = Harness::frameSeconds();
     if (GM().paused) {
-      LetGoOfTheStick();
+      Hold(0, 0);
     } else {
       const float way = feet_reversed ? -1.0f : 1.0f;
-      Harness::SetAxis("Horizontal", way * Stick(dx, tol));
-      Harness::SetAxis("Vertical", way * Stick(dy, tol));
+      Hold(way * Stick(dx, tol), way * Stick(dy, tol));
       walked += frame;
     }
     Harness::StepFrames(1);
   }
-  LetGoOfTheStick();
+  Hold(0, 0);
   Harness::StepSeconds(0.05);  // she stops
   return true;
 }
@@ -159,7 +239,7 @@ bool Playthrough::WalkThrough(Vector2 target, int next_scene, const char* what) 
   double t = 0;
   while (ActiveScene() != next_scene) {
     if (t > 12.0) {
-      Harness::ReleaseAll();
+      LetGo();
       ADD_FAILURE() << "walking through " << what << " to scene " << next_scene << ": still in scene " << ActiveScene()
                     << " at " << Describe(Where());
       return false;
@@ -167,13 +247,12 @@ bool Playthrough::WalkThrough(Vector2 target, int next_scene, const char* what) 
     if (Girl()) {
       const Vector2 at = Where();
       const float way = feet_reversed ? -1.0f : 1.0f;
-      Harness::SetAxis("Horizontal", way * Stick(target.x - at.x, 0.05f));
-      Harness::SetAxis("Vertical", way * Stick(target.y - at.y, 0.05f));
+      Hold(way * Stick(target.x - at.x, 0.05f), way * Stick(target.y - at.y, 0.05f));
     }
     t += Harness::frameSeconds();
     Harness::StepFrames(1);
   }
-  Harness::ReleaseAll();
+  LetGo();
   Harness::StepFrames(1);  // the new room's first frame
   return true;
 }
@@ -181,25 +260,53 @@ bool Playthrough::WalkThrough(Vector2 target, int next_scene, const char* what) 
 bool Playthrough::PushUntil(float h, float v, const std::function<bool()>& cond, double seconds) {
   const bool held = Harness::StepUntil(
       [&] {
-        Harness::SetAxis("Horizontal", h);
-        Harness::SetAxis("Vertical", v);
+        Hold(h, v);
         return cond();
       },
       seconds);
-  LetGoOfTheStick();
+  Hold(0, 0);
   Harness::StepSeconds(0.05);
   return held;
 }
 
+void Playthrough::Hold(float h, float v) {
+  if (keyboard) {
+    HoldKeys(h, v);
+    return;
+  }
+  Harness::SetAxis("Horizontal", h);
+  Harness::SetAxis("Vertical", v);
+}
+
+void Playthrough::LetGo() {
+  for (SDL_Scancode k : Keys().held) SendKey(k, false);
+  Keys() = KeyHand{};
+  Harness::ReleaseAll();
+}
+
 void Playthrough::Press(const char* button) {
-  Harness::PressButton(button);
+  if (keyboard) {
+    const SDL_Scancode k = ButtonKey(button);
+    SendKey(k, true);
+    Harness::StepFrames(1);
+    SendKey(k, false);
+  } else {
+    Harness::PressButton(button);
+  }
   Harness::StepSeconds(0.05);
 }
 
 void Playthrough::Nudge(const char* axis, float v) {
-  Harness::SetAxis(axis, v);
-  Harness::StepFrames(1);
-  Harness::SetAxis(axis, 0);
+  if (keyboard) {
+    const SDL_Scancode k = AxisKey(axis, v);
+    SendKey(k, true);
+    Harness::StepFrames(1);
+    SendKey(k, false);
+  } else {
+    Harness::SetAxis(axis, v);
+    Harness::StepFrames(1);
+    Harness::SetAxis(axis, 0);
+  }
   Harness::StepFrames(1);
 }
 

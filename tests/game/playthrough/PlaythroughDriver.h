@@ -15,6 +15,11 @@
 // Then walk (WalkTo, WalkThrough), act (Press), wait for what she is told (WaitForText, WaitUntilFree) and
 // check the save (ExpectEntered, ExpectSaved, SavedFlag). Keep a segment to one room or two: each one runs
 // as its own process and should take seconds.
+//
+// The steps of a segment (everything after its start) are static members of its fixture, and one free
+// function per step in HouseSteps.h hands them to the whole game (whole_game_test.cpp), which plays them in
+// the house's order from New game on the keyboard. So a step starts from where the step before it leaves her
+// (the room, the side, what she holds), never from what only its placed save gives her.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,38 +58,58 @@ struct SaveSpec {
 
 class Playthrough : public GameTestBase {
  protected:
-  Playthrough() { harness_options.frame_seconds = engine::FrameLengths::k60; }
+  // All of it static, so that a segment's steps, written once as static members of a class derived from this
+  // one (<part>_steps.h), are played both by the segment's own test and by the whole game in turn.
+  Playthrough() {
+    harness_options.frame_seconds = engine::FrameLengths::k60;
+    feet_reversed = false;
+    keyboard = false;
+  }
+  void TearDown() override {
+    LetGo();
+    GameTestBase::TearDown();
+  }
 
   // ---- starting
   /// Starts the game from its first scene and waits for the menu's first selection.
-  void BootToMenu();
+  static void BootToMenu();
   /// Boots to the menu and starts a new game (the selection starts on New game).
-  void NewGameFromMenu();
+  static void NewGameFromMenu();
   /// Boots to the menu and continues the saved game; the saved room is loaded when it returns.
-  void ContinueFromMenu();
+  static void ContinueFromMenu();
   /// Writes the save a player would have at this point (the game reads it at its next start).
-  void PlaceSave(const playthrough::SaveSpec& spec);
+  static void PlaceSave(const playthrough::SaveSpec& spec);
   /// Writes the save described by a JSON file in porcelain-save's format.
-  void PlaceSaveJson(const std::string& path);
+  static void PlaceSaveJson(const std::string& path);
 
   // ---- moving and acting
   /// Steers towards target until she stands within tol of it, full tilt while far, easing off near it;
   /// while something holds her still the stick is let go and the walk's clock waits. Fails the test
   /// with where she got stuck when time runs out.
-  bool WalkTo(engine::Vector2 target, const char* what, float tol = 0.1f);
+  static bool WalkTo(engine::Vector2 target, const char* what, float tol = 0.1f);
   /// Walks towards target (a point past a passage) until next_scene is loaded, then lets go.
-  bool WalkThrough(engine::Vector2 target, int next_scene, const char* what);
+  static bool WalkThrough(engine::Vector2 target, int next_scene, const char* what);
   /// Set while she is in a room that reverses her feet: WalkTo and WalkThrough steer the other way round,
   /// as a player does once she has noticed. PushUntil takes the stick as given.
-  bool feet_reversed = false;
+  static inline bool feet_reversed = false;
+  /// How her hand reaches the game. Off (the segments): the input layer's stick and button injection, which
+  /// can lean the stick part way. On (the whole game): the keys data/input.json binds, pressed and let go as
+  /// SDL key events: a press is a key's down and up, and a key is full tilt or nothing, so a part lean is
+  /// the arrow held on that share of the frames.
+  static inline bool keyboard = false;
+  /// Holds the stick at (h, v) until changed; on the keyboard, for this frame (call it every frame while
+  /// leaning part way).
+  static void Hold(float h, float v);
+  /// Lets go of the stick, every key and every button.
+  static void LetGo();
   /// Holds the stick at (h, v) until cond() holds (a door opens, a key is taken) or seconds pass.
-  bool PushUntil(float h, float v, const std::function<bool()>& cond, double seconds);
+  static bool PushUntil(float h, float v, const std::function<bool()>& cond, double seconds);
   /// One press of a button, and the frames a player's thumb takes to come up again.
   static void Press(const char* button = "AButton");
   /// Moves a menu's selection one step with the stick, as a controller does.
   static void Nudge(const char* axis, float v);
   /// Waits until the text box has typed this whole text; fails the test with what it shows otherwise.
-  bool WaitForText(const std::string& text, double seconds = 8.0);
+  static bool WaitForText(const std::string& text, double seconds = 8.0);
   /// Waits until nothing holds her still (a narration, a text, a panel).
   static bool WaitUntilFree(double seconds);
 
@@ -107,10 +132,10 @@ class Playthrough : public GameTestBase {
   static GameData Saved();
   static bool SavedFlag(ProgressFlag f);
   /// Room entry: the room is recorded and saved with the side she came from.
-  void ExpectEntered(int room, InstanceDirPlayerPos side);
+  static void ExpectEntered(int room, InstanceDirPlayerPos side);
   /// The file holds this room, side, facing, values and items, and these flags set and no others: the save
   /// the next segment places.
-  void ExpectSaved(const playthrough::SaveSpec& spec);
+  static void ExpectSaved(const playthrough::SaveSpec& spec);
 };
 
 }  // namespace game

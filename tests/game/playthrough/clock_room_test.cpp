@@ -16,6 +16,7 @@
 #include "game/rooms/clock/ClockWinder.h"
 #include "game/rooms/clock/NumPlacer.h"
 #include "game/ui/UI_Level.h"
+#include "tests/game/playthrough/HouseSteps.h"
 #include "tests/game/playthrough/PlaythroughDriver.h"
 
 namespace game {
@@ -29,6 +30,16 @@ int FromRoman(const std::string& s) {
     if (Area12_Puzzle::TurnRomanNumber(v) == s) return v;
   return 0;
 }
+
+const std::vector<ProgressFlag> kEarned = {ProgressFlag::lamps_solved,  ProgressFlag::introduction_seen,
+                                           ProgressFlag::clock_key_taken, ProgressFlag::clock_door_open,
+                                           ProgressFlag::went_through_clock_door, ProgressFlag::lipstick,
+                                           ProgressFlag::bow, ProgressFlag::animations_option,
+                                           ProgressFlag::narration_parlour, ProgressFlag::clock_solved};
+
+struct ClockRoom : Playthrough {
+  static void ToTheCorridor();
+};
 
 TEST_F(Playthrough, TheClockRoomsHandsSetToTheStatuesSumsGiveTheKeyAndTheNorthDoorThenContinueComesBack) {
   // As the Parlour's segment leaves the file.
@@ -44,7 +55,33 @@ TEST_F(Playthrough, TheClockRoomsHandsSetToTheStatuesSumsGiveTheKeyAndTheNorthDo
   if (HasFatalFailure()) return;
   EXPECT_EQ(GM().player_dir_look.x, 1);
   EXPECT_EQ(GM().player_dir_look.y, 0);
+  ClockRoom::ToTheCorridor();
+  if (HasFatalFailure()) return;
 
+  // A fresh start of the game on the same save folder: Continue brings her back to the last room entered,
+  // at the side she entered it from.
+  BootHarness(harness_options);
+  ContinueFromMenu();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(GM().last_scene, kCorridor);
+  for (ProgressFlag f : kEarned) EXPECT_TRUE(GM().Flag(f)) << Label(f) << " was not read back from the save";
+  ExpectEntered(kCorridor, InstanceDirPlayerPos::down);
+  if (HasFatalFailure()) return;
+  const engine::Vector3 spawn = Obj("SpawnDown")->transform().position();
+  EXPECT_NEAR(Where().x, spawn.x, 0.01);
+  EXPECT_NEAR(Where().y, spawn.y, 0.01);
+
+  // Back south through the doorway: the clock room is as she left it, the clock running, the key gone and
+  // the door with it; she comes in at the north door.
+  ASSERT_TRUE(WalkThrough({0, -4.0f}, kClock, "the corridor's south doorway"));
+  ExpectEntered(kClock, InstanceDirPlayerPos::up);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(Obj("Key")->activeSelf());
+  EXPECT_TRUE(Obj("PendulumCaseOpen")->activeSelf());
+  EXPECT_FALSE(Obj("NorthDoor")->activeSelf());
+}
+
+void ClockRoom::ToTheCorridor() {
   // The clockkeeper by the west wall explains the statues and which way a post turns its hand, one line per
   // press in his brass colours; the press after the last closes the box.
   UI_Level* ui = Ui();
@@ -151,36 +188,13 @@ TEST_F(Playthrough, TheClockRoomsHandsSetToTheStatuesSumsGiveTheKeyAndTheNorthDo
   // flag with the rest (the save the lower floor's segment places).
   ExpectEntered(kCorridor, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
-  const std::vector<ProgressFlag> earned = {ProgressFlag::lamps_solved,  ProgressFlag::introduction_seen,
-                                            ProgressFlag::clock_key_taken, ProgressFlag::clock_door_open,
-                                            ProgressFlag::went_through_clock_door, ProgressFlag::lipstick,
-                                            ProgressFlag::bow, ProgressFlag::animations_option,
-                                            ProgressFlag::narration_parlour, ProgressFlag::clock_solved};
-  ExpectSaved({.room = kCorridor, .side = InstanceDirPlayerPos::down, .look = {0, 1}, .flags = earned,
+  ExpectSaved({.room = kCorridor, .side = InstanceDirPlayerPos::down, .look = {0, 1}, .flags = kEarned,
                .items = {3, 0}});  // the bow and the lipstick
-
-  // A fresh start of the game on the same save folder: Continue brings her back to the last room entered,
-  // at the side she entered it from.
-  BootHarness(harness_options);
-  ContinueFromMenu();
-  if (HasFatalFailure()) return;
-  EXPECT_EQ(GM().last_scene, kCorridor);
-  for (ProgressFlag f : earned) EXPECT_TRUE(GM().Flag(f)) << Label(f) << " was not read back from the save";
-  ExpectEntered(kCorridor, InstanceDirPlayerPos::down);
-  if (HasFatalFailure()) return;
-  const engine::Vector3 spawn = Obj("SpawnDown")->transform().position();
-  EXPECT_NEAR(Where().x, spawn.x, 0.01);
-  EXPECT_NEAR(Where().y, spawn.y, 0.01);
-
-  // Back south through the doorway: the clock room is as she left it, the clock running, the key gone and
-  // the door with it; she comes in at the north door.
-  ASSERT_TRUE(WalkThrough({0, -4.0f}, kClock, "the corridor's south doorway"));
-  ExpectEntered(kClock, InstanceDirPlayerPos::up);
-  if (HasFatalFailure()) return;
-  EXPECT_FALSE(Obj("Key")->activeSelf());
-  EXPECT_TRUE(Obj("PendulumCaseOpen")->activeSelf());
-  EXPECT_FALSE(Obj("NorthDoor")->activeSelf());
 }
 
 }  // namespace
+
+namespace playthrough {
+void ClockRoomToTheCorridor() { ClockRoom::ToTheCorridor(); }
+}  // namespace playthrough
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/core/SO_Item.h"
 #include "game/player/Player.h"
 #include "game/ui/UI_Level.h"
+#include "tests/game/playthrough/HouseSteps.h"
 #include "tests/game/playthrough/PlaythroughDriver.h"
 
 namespace game {
@@ -62,6 +63,10 @@ const SaveSpec kCorridorSave = {.room = kWaxCorridor, .side = InstanceDirPlayerP
                                 .items = {kCandle}};
 
 class Gallery : public Playthrough {
+ public:
+  static void ToTheWaxCorridor();
+  static void WaxCorridorToTheWard();
+
  protected:
   static bool Shown(const std::string& path) {
     engine::GameObject* go = Obj(path);
@@ -79,13 +84,13 @@ class Gallery : public Playthrough {
     return NAN;
   }
   /// Walks a route of points in turn.
-  bool Route(std::initializer_list<Vector2> points, const char* what) {
+  static bool Route(std::initializer_list<Vector2> points, const char* what) {
     for (const Vector2& p : points)
       if (!WalkTo(p, what, 0.06f)) return false;
     return true;
   }
   /// Presses the action button at what she stands before, n times, each once the last one is answered.
-  void PressTimes(int n) {
+  static void PressTimes(int n) {
     for (int i = 0; i < n; ++i) {
       Press();
       Harness::StepSeconds(0.1);
@@ -100,6 +105,10 @@ TEST_F(Gallery, BothPuzzlesChangeTheGalleryForGoodAndTheCandleOpensTheWaxDoor) {
   if (HasFatalFailure()) return;
   ExpectEntered(kGallery, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
+  ToTheWaxCorridor();
+}
+
+void Gallery::ToTheWaxCorridor() {
   EXPECT_TRUE(Shown("FirstScenario"));
   EXPECT_FALSE(Shown("SecondScenario")) << "the gallery shows its second scenery before its flag";
 
@@ -194,7 +203,10 @@ TEST_F(Gallery, TheWaxCorridorShowsOnlyTheCandlesCircleAndAHoleInTheDarkKills) {
   if (HasFatalFailure()) return;
   ExpectEntered(kWaxCorridor, InstanceDirPlayerPos::left);
   if (HasFatalFailure()) return;
+  WaxCorridorToTheWard();
+}
 
+void Gallery::WaxCorridorToTheWard() {
   // Her own light is out; the candle is in her hand, lit, its mask with it.
   ASSERT_NE(Girl(), nullptr);
   EXPECT_FALSE(Girl()->light_obj->activeSelf()) << "her own light shines in the wax corridor";
@@ -216,7 +228,7 @@ TEST_F(Gallery, TheWaxCorridorShowsOnlyTheCandlesCircleAndAHoleInTheDarkKills) {
   // Along the wall to the next words: a hole under it, unseen beyond the candle's circle, and she falls.
   ASSERT_TRUE(PushUntil(1, 0, [] { return !Girl() || !Girl()->gameObject()->activeSelf(); }, 3.0))
       << "she walked over the hole; she is at " << Describe(Where());
-  Harness::ReleaseAll();
+  LetGo();
   ASSERT_NE(Ui(), nullptr);
   EXPECT_TRUE(Ui()->die_screen->activeSelf());
 
@@ -278,4 +290,9 @@ TEST_F(Gallery, TheSouthDoorwayLeadsBackToTheGarden) {
 }
 
 }  // namespace
+
+namespace playthrough {
+void GalleryToTheWaxCorridor() { Gallery::ToTheWaxCorridor(); }
+void WaxCorridorToTheWard() { Gallery::WaxCorridorToTheWard(); }
+}  // namespace playthrough
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "game/ui/UI_Level.h"
 #include "game/ui/cinematic/CinematicUi.h"
 #include "tests/game/playthrough/GhostGameBot.h"
+#include "tests/game/playthrough/HouseSteps.h"
 #include "tests/game/playthrough/PlaythroughDriver.h"
 
 namespace game {
@@ -54,6 +55,10 @@ std::vector<ProgressFlag> With(std::vector<ProgressFlag> flags, std::initializer
 }
 
 class Garden : public Playthrough {
+ public:
+  static void TeoHelpedAndHisKey();
+  static void TeosDrawingToTheGallery();
+
  protected:
   static bool Shown(const std::string& path) {
     engine::GameObject* go = Obj(path);
@@ -66,18 +71,17 @@ class Garden : public Playthrough {
 
   /// Plays Teo's game to its end as a person would: sees with a reaction time, pushes the stick towards where
   /// a grey ghost will be, once every tenth of a second. Returns whether it was won before she died.
-  bool PlayTheGhostGame(GhostGameBot& bot, double seconds) {
+  static bool PlayTheGhostGame(GhostGameBot& bot, double seconds) {
     auto* teo = Get<Area10_1Event>("Teo");
     const bool won = Harness::StepUntil(
         [&] {
           bot.See();
           const Vector2 want = bot.Want();
-          Harness::SetAxis("Horizontal", want.x);
-          Harness::SetAxis("Vertical", want.y);
+          Hold(want.x, want.y);
           return teo->roxy_state == RoxyState::after_minigame || !Girl()->gameObject()->activeSelf();
         },
         seconds);
-    Harness::ReleaseAll();
+    LetGo();
     return won && Girl()->gameObject()->activeSelf();
   }
 };
@@ -89,7 +93,24 @@ TEST_F(Garden, TeoIsHelpedHisGhostsFedHisFarewellReadHisKeyAndDrawingTaken) {
   if (HasFatalFailure()) return;
   ExpectEntered(kGarden, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
+  TeoHelpedAndHisKey();
+  if (HasFatalFailure()) return;
 
+  // The game started again from its save (as if she had stopped there): the garden without him, his apples
+  // or his flowers.
+  ContinueFromMenu();
+  if (HasFatalFailure()) return;
+  ExpectEntered(kGarden, InstanceDirPlayerPos::down);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(Shown("Teo")) << "Teo is back";
+  EXPECT_FALSE(Shown("HandOver"));
+  EXPECT_FALSE(Shown("Stump0/Apple0"));
+  EXPECT_FALSE(Shown("TeoKey"));
+  EXPECT_FALSE(Shown("Narration")) << "the garden is told only once";
+  TeosDrawingToTheGallery();
+}
+
+void Garden::TeoHelpedAndHisKey() {
   // She comes in at the south doorway, and the garden is told.
   ASSERT_TRUE(WaitForText("Piccole pietre, piccoli nomi. E tra i ceppi di melo un bambino in pigiama... Teo?"));
   ASSERT_TRUE(WaitUntilFree(6.0));
@@ -146,19 +167,10 @@ TEST_F(Garden, TeoIsHelpedHisGhostsFedHisFarewellReadHisKeyAndDrawingTaken) {
   EXPECT_TRUE(SavedFlag(ProgressFlag::teo_episode_over));
   EXPECT_FALSE(Shown("Fence"));
   EXPECT_FALSE(Shown("HandOver/Flowers")) << "his flowers are still there";
+}
 
-  // The game started again from its save (as if she had stopped there): the garden without him, his apples
-  // or his flowers.
-  ContinueFromMenu();
-  if (HasFatalFailure()) return;
-  ExpectEntered(kGarden, InstanceDirPlayerPos::down);
-  if (HasFatalFailure()) return;
-  EXPECT_FALSE(Shown("Teo")) << "Teo is back";
-  EXPECT_FALSE(Shown("HandOver"));
-  EXPECT_FALSE(Shown("Stump0/Apple0"));
-  EXPECT_FALSE(Shown("TeoKey"));
-  EXPECT_FALSE(Shown("Narration")) << "the garden is told only once";
-
+void Garden::TeosDrawingToTheGallery() {
+  ASSERT_TRUE(Harness::StepUntil([] { return !Ui()->t_box->activeSelf(); }, 5.0)) << "a remark stays up";
   // Up to his grave, where the withered stems are all that is left: the drawing.
   ASSERT_TRUE(WalkTo({0, -2.6f}, "the orchard's way in"));
   ASSERT_TRUE(WalkTo({-1.0f, 1.0f}, "beside his grave"));
@@ -188,4 +200,9 @@ TEST_F(Garden, TeoIsHelpedHisGhostsFedHisFarewellReadHisKeyAndDrawingTaken) {
 }
 
 }  // namespace
+
+namespace playthrough {
+void TeoHelpedAndHisKey() { Garden::TeoHelpedAndHisKey(); }
+void TeosDrawingToTheGallery() { Garden::TeosDrawingToTheGallery(); }
+}  // namespace playthrough
 }  // namespace game

@@ -1,7 +1,7 @@
 // The lower floor: from the Corridor of Masks (where the clock room's north door leaves her) east into the
 // Bear Nursery (the light switched on, the gloves freed from their bricks, the bears sorted, the key taken)
 // and back; then through the corridor's west door into the Powder Boudoir, where a hatpin kills her once,
-// the retry puts her back at the door, and she crosses the hatpins' lane for the face powder.
+// the retry puts her back at the door, and she crosses the hatpins' lane for the face powder and back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "game/hazards/SpikeMove.h"
 #include "game/player/Player.h"
 #include "game/ui/UI_Level.h"
+#include "tests/game/playthrough/HouseSteps.h"
 #include "tests/game/playthrough/PlaythroughDriver.h"
 
 namespace game {
@@ -38,7 +39,8 @@ std::vector<ProgressFlag> With(std::vector<ProgressFlag> flags, std::initializer
 }
 
 const std::vector<ProgressFlag> kAfterTheNursery =
-    With(kAfterTheClock, {ProgressFlag::bear_key_taken, ProgressFlag::bear_puzzle_solved, ProgressFlag::gloves});
+    With(kAfterTheClock, {ProgressFlag::bear_key_taken, ProgressFlag::bear_puzzle_solved, ProgressFlag::gloves,
+                          ProgressFlag::narration_bear_nursery});
 
 constexpr int kLipstick = 0, kGloves = 2, kFacePowder = 1, kBow = 3;  // catalogue numbers
 constexpr float kFeet = -0.42f;               // her feet below her position (the player template)
@@ -47,6 +49,11 @@ constexpr float kBearHalfW = 0.31f, kBearHalfH = 0.16f;
 constexpr float kFeetR = 0.16f, kGap = 0.03f;
 
 class LowerFloor : public Playthrough {
+ public:
+  static void NurseryAndBack();
+  static void BoudoirToTheFacePowder();
+  static void BoudoirBackToTheCorridor();
+
  protected:
   static Vector2 At(const std::string& path) {
     engine::GameObject* go = Obj(path);
@@ -59,7 +66,7 @@ class LowerFloor : public Playthrough {
 
   /// Walks round to the side of a bear opposite the push (by the given waypoints), steps in behind it and
   /// pushes it along one axis until its centre passes `until` on that axis.
-  bool PushBear(const std::string& bear, int dx, int dy, float until, std::initializer_list<Vector2> via) {
+  static bool PushBear(const std::string& bear, int dx, int dy, float until, std::initializer_list<Vector2> via) {
     for (const Vector2& p : via)
       if (!WalkTo(p, ("on the way to " + bear).c_str(), 0.06f)) return false;
     const Vector2 b = At("Arrangement/" + bear);
@@ -84,17 +91,18 @@ class LowerFloor : public Playthrough {
     return pins;
   }
 
-  /// Whether walking straight north from where she stands, at full tilt (3 units a second), meets none of
-  /// the pins in flight: each pin's picture (0.88 x 0.12, flying east at 4 units a second) against her body
-  /// (0.44 x 1.0) at every frame of the crossing, with a margin. The pins released after now cannot reach
-  /// her column at the east end before she is across.
+  /// Whether walking straight north (or south) from where she stands to to_y, at full tilt (3 units a
+  /// second), meets none of the pins in flight: each pin's picture (0.88 x 0.12, flying east at 4 units a
+  /// second) against her body (0.44 x 1.0) at every frame of the crossing, with a margin. The pins released
+  /// after now cannot reach her column at the east end before she is across.
   static bool ClearToCross(float from_y, float to_y) {
     const Vector2 at = Where();
     const float speed = 3.0f, margin = 0.12f;
+    const float dir = to_y > from_y ? 1.0f : -1.0f;
     for (engine::GameObject* pin : Pins()) {
       const Vector2 p = pin->transform().position().xy();
-      for (float t = 0; t <= (to_y - from_y) / speed + 0.2f; t += 1.0f / 60) {
-        const float y = std::min(to_y, at.y + speed * t);
+      for (float t = 0; t <= std::abs(to_y - from_y) / speed + 0.2f; t += 1.0f / 60) {
+        const float y = dir > 0 ? std::min(to_y, at.y + speed * t) : std::max(to_y, at.y - speed * t);
         const float px = p.x + 4.0f * t;
         const bool x_meet = std::abs(px - at.x) < 0.44f + 0.22f + margin;
         const bool y_meet = p.y > y - 0.05f - 0.5f - margin && p.y < y - 0.05f + 0.5f + margin;
@@ -112,7 +120,10 @@ TEST_F(LowerFloor, TheCorridorsMasksTurnAfterHerAndTheNurserysBearsSortedGiveThe
   if (HasFatalFailure()) return;
   ExpectEntered(kCorridor, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
+  NurseryAndBack();
+}
 
+void LowerFloor::NurseryAndBack() {
   // East along the corridor: each mask she passes turns after her, its eyes in its sockets.
   for (int i = 5; i < 10; ++i) EXPECT_FALSE(Shown("Mask" + std::to_string(i) + "/Face/Eyes")) << "mask " << i;
   ASSERT_TRUE(WalkTo({11.0f, 0}, "the east end"));
@@ -167,6 +178,17 @@ TEST_F(LowerFloor, TheCorridorsMasksTurnAfterHerAndTheNurserysBearsSortedGiveThe
       << "she could not reach the key; she is at " << Describe(Where());
   EXPECT_TRUE(SavedFlag(ProgressFlag::bear_key_taken));
 
+  // Along the chest to see what sits on the shelf: a few steps short of Mister Button's red rug, the
+  // narration (7a), once; the bears at their tea party, he does not stir.
+  ASSERT_TRUE(WalkTo({-0.8f, 3.4f}, "the front of the chest"));
+  EXPECT_FALSE(GM().Flag(ProgressFlag::narration_bear_nursery));
+  ASSERT_TRUE(PushUntil(1, 0, [] { return GM().paused || Where().x > 3.6f; }, 4.0));
+  ASSERT_TRUE(GM().paused) << "no narration on coming up to the red rug; she is at " << Describe(Where());
+  ASSERT_TRUE(WaitForText("Un orso col coltello: «Signor Bottone». Sotto, a mano: NON PESTARE IL SUO TAPPETO ROSSO."));
+  ASSERT_TRUE(WaitUntilFree(8.0));
+  EXPECT_TRUE(GM().Flag(ProgressFlag::narration_bear_nursery));
+  ASSERT_TRUE(Harness::StepUntil([] { return !Ui()->t_box->activeSelf(); }, 4.0)) << "the narration's box stays";
+
   // Back west to the corridor, which saves what she carries.
   ASSERT_TRUE(WalkTo({-0.8f, 3.4f}, "the front of the chest"));
   ASSERT_TRUE(WalkTo({-6.5f, 3.4f}, "along the north wall"));
@@ -193,7 +215,12 @@ TEST_F(LowerFloor, TheNurserysKeyOpensTheBoudoirWhereAHatpinKillsHerOnceAndSheCr
   if (HasFatalFailure()) return;
   ExpectEntered(kCorridor, InstanceDirPlayerPos::right);
   if (HasFatalFailure()) return;
+  BoudoirToTheFacePowder();
+  if (HasFatalFailure()) return;
+  BoudoirBackToTheCorridor();
+}
 
+void LowerFloor::BoudoirToTheFacePowder() {
   // The west door opens at her touch with the nursery's key, and saves.
   ASSERT_TRUE(WalkTo({-11.0f, 0}, "the boudoir door"));
   ASSERT_TRUE(PushUntil(-1, 0, [] { return GM().Flag(ProgressFlag::boudoir_door_open); }, 3.0))
@@ -205,7 +232,7 @@ TEST_F(LowerFloor, TheNurserysKeyOpensTheBoudoirWhereAHatpinKillsHerOnceAndSheCr
   ExpectEntered(kBoudoir, InstanceDirPlayerPos::right);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(PushUntil(-1, 0, [] { return GM().paused; }, 2.0)) << "no narration a few steps in";
-  Harness::SetAxis("Horizontal", 0);
+  Hold(0, 0);
   ASSERT_TRUE(WaitForText("Spilloni da cappello volano da parte a parte. La cipria è in fondo."));
   ASSERT_TRUE(WaitUntilFree(8.0));
   EXPECT_TRUE(GM().Flag(ProgressFlag::narration_boudoir));
@@ -215,7 +242,7 @@ TEST_F(LowerFloor, TheNurserysKeyOpensTheBoudoirWhereAHatpinKillsHerOnceAndSheCr
   ASSERT_TRUE(WalkTo({4.0f, -2.6f}, "the edge of the lane"));
   ASSERT_TRUE(PushUntil(0, 0.5f, [] { return !Girl() || !Girl()->gameObject()->activeSelf(); }, 10.0))
       << "no hatpin hit her in the lane";
-  Harness::ReleaseAll();
+  LetGo();
   UI_Level* ui = Ui();
   ASSERT_NE(ui, nullptr);
   EXPECT_TRUE(ui->die_screen->activeSelf());
@@ -246,5 +273,32 @@ TEST_F(LowerFloor, TheNurserysKeyOpensTheBoudoirWhereAHatpinKillsHerOnceAndSheCr
   EXPECT_EQ(GM().player_items[3]->index, kFacePowder);
 }
 
+void LowerFloor::BoudoirBackToTheCorridor() {
+  // Back the way she came: round the vanity to the lane's east end, a clear run south, and out at the east
+  // doorway into the corridor, which saves the four doll items.
+  ASSERT_TRUE(Harness::StepUntil([] { return !Ui()->t_box->activeSelf(); }, 4.0)) << "the powder's remark stays";
+  ASSERT_TRUE(WalkTo({6.0f, 2.6f}, "the lane's north edge, east end"));
+  ASSERT_TRUE(Harness::StepUntil([] { return ClearToCross(2.6f, -2.5f); }, 20.0)) << "the lane never cleared";
+  ASSERT_TRUE(PushUntil(0, -1, [] { return Where().y < -2.5f || !Girl()->gameObject()->activeSelf(); }, 4.0));
+  ASSERT_TRUE(Girl()->gameObject()->activeSelf()) << "a hatpin hit her on a run back she saw clear";
+  ASSERT_TRUE(WalkTo({7.0f, -3.0f}, "the east doorway"));
+  ASSERT_TRUE(WalkThrough({9.5f, -3.0f}, kCorridor, "the east doorway"));
+  ExpectEntered(kCorridor, InstanceDirPlayerPos::left);
+  if (HasFatalFailure()) return;
+  ExpectSaved({.room = kCorridor,
+               .side = InstanceDirPlayerPos::left,
+               .look = {1, 0},
+               .flags = With(kAfterTheNursery, {ProgressFlag::boudoir_door_open, ProgressFlag::face_powder,
+                                                ProgressFlag::narration_boudoir}),
+               .values = {{ProgressValue::bear_puzzle_state, 2}},
+               .items = {kBow, kLipstick, kGloves, kFacePowder}});
+}
+
 }  // namespace
+
+namespace playthrough {
+void CorridorNurseryAndBack() { LowerFloor::NurseryAndBack(); }
+void BoudoirToTheFacePowder() { LowerFloor::BoudoirToTheFacePowder(); }
+void BoudoirBackToTheCorridor() { LowerFloor::BoudoirBackToTheCorridor(); }
+}  // namespace playthrough
 }  // namespace game

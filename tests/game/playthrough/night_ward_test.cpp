@@ -27,6 +27,7 @@
 #include "game/ui/Remark.h"
 #include "game/ui/UI_Level.h"
 #include "game/ui/cinematic/CinematicUi.h"
+#include "tests/game/playthrough/HouseSteps.h"
 #include "tests/game/playthrough/PlaythroughDriver.h"
 
 namespace game {
@@ -73,17 +74,20 @@ constexpr float kFaceHalfW = 0.25f, kFaceHalfH = 0.18f, kLaneStart = -8.9f, kLan
 constexpr float kBathLanes[] = {-2.2f, -0.2f, 1.8f};
 
 class NightWard : public Playthrough {
+ public:
+  static void ToTheWorkshop();
+
  protected:
   static bool Shown(const std::string& path) {
     engine::GameObject* go = Obj(path);
     return go && go->activeInHierarchy();
   }
-  bool Alive(const char* where) {
+  static bool Alive(const char* where) {
     const bool alive = Girl() && Girl()->gameObject()->activeSelf();
     EXPECT_TRUE(alive) << "she died " << where;
     return alive;
   }
-  bool Route(std::initializer_list<Vector2> points, const char* what) {
+  static bool Route(std::initializer_list<Vector2> points, const char* what) {
     for (const Vector2& p : points)
       if (!WalkTo(p, what, 0.08f)) return false;
     return true;
@@ -124,7 +128,7 @@ class NightWard : public Playthrough {
     return true;
   }
   /// Waits where she stands for a gap between the trolleys, then goes straight across the lane to to_y.
-  bool CrossWard(float to_y) {
+  static bool CrossWard(float to_y) {
     if (!Harness::StepUntil([to_y] { return WardLaneClear(to_y); }, 20.0)) {
       ADD_FAILURE() << "the trolleys never left her a way across";
       return false;
@@ -156,7 +160,7 @@ class NightWard : public Playthrough {
     return true;
   }
   /// Waits for the lane's gap, then wades straight across it to to_y.
-  bool CrossBathLane(int lane, float to_y) {
+  static bool CrossBathLane(int lane, float to_y) {
     if (!Harness::StepUntil([lane, to_y] { return BathLaneClear(lane, to_y); }, 30.0)) {
       ADD_FAILURE() << "the faces of lane " << lane << " never left her a way across";
       return false;
@@ -167,7 +171,7 @@ class NightWard : public Playthrough {
   }
 
   /// A soul's story, one press each once the page before is typed, and the question after it.
-  bool HearSoul(const char* name) {
+  static bool HearSoul(const char* name) {
     const Area8Event* soul = Get<Area8Event>(name);
     if (!soul) {
       ADD_FAILURE() << "no soul " << name;
@@ -182,7 +186,7 @@ class NightWard : public Playthrough {
     return true;
   }
   /// Takes the soul along: its story, then yes on the panel a moment after it opened, and its joining words.
-  bool TakeAlong(const char* name, int look) {
+  static bool TakeAlong(const char* name, int look) {
     if (!HearSoul(name)) return false;
     if (!Harness::StepUntil([] { return Obj("WardUI/Options")->activeSelf(); }, 1.0)) {
       ADD_FAILURE() << name << " asked nothing after its story";
@@ -201,7 +205,7 @@ class NightWard : public Playthrough {
 
   /// From the Wax Corridor's south-west doorway, or back from its candle holder, up the short leg and through
   /// the ward door, the way between the holes the gallery's segment found.
-  bool CorridorToWard(bool from_holder) {
+  static bool CorridorToWard(bool from_holder) {
     const bool routed = from_holder ? Route({{-1.4f, -2.6f}, {-1.4f, -4.2f}, {3.4f, -4.2f}, {3.4f, 1.0f}, {4.9f, 1.0f},
                                              {4.9f, 4.4f}, {4.3f, 5.2f}}, "the way to the ward door")
                                     : Route({{-6.0f, -4.2f}, {-3.6f, -4.2f}, {-3.6f, -2.6f}, {-1.4f, -2.6f}, {-1.4f, -4.2f},
@@ -224,6 +228,10 @@ TEST_F(NightWard, TheRegisterTheThreeSoulsHomeOneByOneInesKeyAndTheNorthDoorInto
   ASSERT_TRUE(CorridorToWard(false));
   ExpectEntered(kNightWard, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
+  ToTheWorkshop();
+}
+
+void NightWard::ToTheWorkshop() {
   EXPECT_TRUE(MusicIs(Music::night_ward));
   ASSERT_TRUE(PushUntil(0, 1, [] { return GM().paused; }, 2.0)) << "no narration a step into the ward";
   ASSERT_TRUE(WaitForText("File di lettini. Odora di medicine e di latte freddo. Qualcosa rotola nel buio."));
@@ -362,4 +370,8 @@ TEST_F(NightWard, TheRegisterTheThreeSoulsHomeOneByOneInesKeyAndTheNorthDoorInto
 }
 
 }  // namespace
+
+namespace playthrough {
+void NightWardToTheWorkshop() { NightWard::ToTheWorkshop(); }
+}  // namespace playthrough
 }  // namespace game

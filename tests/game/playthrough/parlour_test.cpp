@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/rooms/lamps/Lamp.h"
 #include "game/ui/UI_Level.h"
+#include "tests/game/playthrough/HouseSteps.h"
 #include "tests/game/playthrough/PlaythroughDriver.h"
 
 namespace game {
@@ -40,6 +41,10 @@ float TextBoxTop() {
   return cam ? (215.0f + 30.0f) / 1080.0f * 2 * cam->orthographic_size : 0;
 }
 
+struct Parlour : Playthrough {
+  static void LampsToTheClockRoom();
+};
+
 TEST_F(Playthrough, TheParlourNarratesThenItsLampsMixedToVioletOpenTheWayToTheClockRoom) {
   // As the Vestibule's segment leaves the file.
   PlaceSave({.room = kParlour,
@@ -51,11 +56,15 @@ TEST_F(Playthrough, TheParlourNarratesThenItsLampsMixedToVioletOpenTheWayToTheCl
   if (HasFatalFailure()) return;
   ExpectEntered(kParlour, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
-  UI_Level* ui = Ui();
-  ASSERT_NE(ui, nullptr);
   const engine::Vector3 spawn = Obj("SpawnDown")->transform().position();
   EXPECT_NEAR(Where().x, spawn.x, 0.01);
   EXPECT_NEAR(Where().y, spawn.y, 0.01);
+  Parlour::LampsToTheClockRoom();
+}
+
+void Parlour::LampsToTheClockRoom() {
+  UI_Level* ui = Ui();
+  ASSERT_NE(ui, nullptr);
 
   // A few steps in, the narration: heard once per saved game, she stands still while it plays.
   ASSERT_TRUE(PushUntil(0, 1, [] { return GM().paused; }, 3.0))
@@ -147,4 +156,8 @@ TEST_F(Playthrough, TheParlourNarratesThenItsLampsMixedToVioletOpenTheWayToTheCl
 }
 
 }  // namespace
+
+namespace playthrough {
+void ParlourLampsToTheClockRoom() { Parlour::LampsToTheClockRoom(); }
+}  // namespace playthrough
 }  // namespace game

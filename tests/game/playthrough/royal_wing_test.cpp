@@ -19,6 +19,7 @@
 #include "game/player/Player.h"
 #include "game/ui/UI_Level.h"
 #include "game/ui/cinematic/CinematicUi.h"
+#include "tests/game/playthrough/HouseSteps.h"
 #include "tests/game/playthrough/PlaythroughDriver.h"
 
 namespace game {
@@ -68,6 +69,10 @@ constexpr float kBodyHalfW = 0.22f, kBodyBelow = 0.55f, kBodyAbove = 0.45f;
 constexpr float kWalk = 3.0f;  // full tilt, units a second
 
 class RoyalWing : public Playthrough {
+ public:
+  static void BothCrowns();
+  static void CrownsPlacedToTheGarden();
+
  protected:
   static Vector2 At(const std::string& path) {
     engine::GameObject* go = Obj(path);
@@ -104,7 +109,7 @@ class RoyalWing : public Playthrough {
     return true;
   }
   /// Waits in her place for the ring's gap, then walks west across it to x.
-  bool CrossRing(const Ring& ring, float to_x) {
+  static bool CrossRing(const Ring& ring, float to_x) {
     if (!Harness::StepUntil([&] { return RingClear(ring, to_x); }, 40.0)) {
       ADD_FAILURE() << "the " << ring.name << " never left her a way through";
       return false;
@@ -121,14 +126,14 @@ class RoyalWing : public Playthrough {
       return std::hypot(h.x - crossing.x, h.y - crossing.y) > 2.8f;
     }, seconds);
   }
-  bool StillAlive(const char* where) {
+  static bool StillAlive(const char* where) {
     const bool alive = Girl() && Girl()->gameObject()->activeSelf();
     EXPECT_TRUE(alive) << "she died " << where;
     return alive;
   }
 
   /// Turns an illustrated scene's pages with the action button to its end.
-  bool PlayScene(const std::string& name) {
+  static bool PlayScene(const std::string& name) {
     CinematicUi* scene = Get<CinematicUi>(name);
     if (!scene || !scene->gameObject()->activeSelf()) {
       ADD_FAILURE() << name << " is not playing";
@@ -155,7 +160,10 @@ TEST_F(RoyalWing, BetweenTheKingsCardsToHisCrownThenPastTheHorseAndWithFeetRever
   if (HasFatalFailure()) return;
   ExpectEntered(kThrones, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
+  BothCrowns();
+}
 
+void RoyalWing::BothCrowns() {
   // ---- the Hall of Two Thrones: its narration a few steps in, and an empty cushion waiting for its crown.
   ASSERT_TRUE(PushUntil(0, 1, [] { return GM().paused; }, 2.0)) << "no narration a few steps in";
   ASSERT_TRUE(WaitForText("Due troni vuoti. La porta del giardino ha una serratura a forma di due corone."));
@@ -286,7 +294,10 @@ TEST_F(RoyalWing, BothCrownsOnTheirCushionsReleaseTheKeyThatOpensTheNorthDoor) {
   if (HasFatalFailure()) return;
   ExpectEntered(kMill, InstanceDirPlayerPos::up);
   if (HasFatalFailure()) return;
+  CrownsPlacedToTheGarden();
+}
 
+void RoyalWing::CrownsPlacedToTheGarden() {
   // ---- back across the horse's round to the west door.
   ASSERT_TRUE(HorseAway({0, 3.2f})) << "the horse never left the north of its round";
   ASSERT_TRUE(WalkTo({0, 2.1f}, "north of the stone"));
@@ -343,4 +354,9 @@ TEST_F(RoyalWing, BothCrownsOnTheirCushionsReleaseTheKeyThatOpensTheNorthDoor) {
 }
 
 }  // namespace
+
+namespace playthrough {
+void RoyalWingBothCrowns() { RoyalWing::BothCrowns(); }
+void CrownsPlacedToTheGarden() { RoyalWing::CrownsPlacedToTheGarden(); }
+}  // namespace playthrough
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "game/player/Player.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UI_Level.h"
+#include "tests/game/playthrough/HouseSteps.h"
 #include "tests/game/playthrough/PlaythroughDriver.h"
 
 namespace game {
@@ -45,7 +46,7 @@ const std::vector<ProgressFlag> kAfterTheNursery = {
     ProgressFlag::bear_key_taken,    ProgressFlag::clock_door_open,   ProgressFlag::bear_puzzle_solved,
     ProgressFlag::went_through_clock_door, ProgressFlag::lipstick,    ProgressFlag::gloves,
     ProgressFlag::bow,               ProgressFlag::animations_option, ProgressFlag::narration_parlour,
-    ProgressFlag::clock_solved};
+    ProgressFlag::narration_bear_nursery, ProgressFlag::clock_solved};
 const std::vector<ProgressFlag> kAfterTheBoudoir =
     With(kAfterTheNursery, {ProgressFlag::boudoir_door_open, ProgressFlag::face_powder, ProgressFlag::narration_boudoir});
 
@@ -57,21 +58,24 @@ const char* const kMirror = "Un'alta lastra riflettente tra rose di porcellana. 
 const char* const kShout = "Umana puzzolente, non ti è permesso di stare in questa stanza !!";
 
 class TeaSalon : public Playthrough {
+ public:
+  static void AcceptedToTheThrones();
+
  protected:
   /// From the corridor's middle north into the salon, and its narration.
-  void IntoTheSalon() {
+  static void IntoTheSalon() {
     ASSERT_TRUE(WalkTo({0, 1.4f}, "below the salon doorway"));
     ASSERT_TRUE(WalkThrough({0, 4.0f}, kTeaSalon, "the salon doorway"));
     ExpectEntered(kTeaSalon, InstanceDirPlayerPos::down);
   }
 
   /// Along the dark way to the mirror; the narration on the way in stops her once, the first time.
-  void ToTheMirror() {
+  static void ToTheMirror() {
     for (const Vector2& p : kToTheMirror) ASSERT_TRUE(WalkTo(p, "on the dark way to the mirror"));
   }
 
   /// At the mirror: its first sentence, then the choice, answered yes with A.
-  void DressUp() {
+  static void DressUp() {
     Press();
     ASSERT_TRUE(WaitForText(kMirror));
     Press();
@@ -85,7 +89,7 @@ class TeaSalon : public Playthrough {
   }
 
   /// Every text the box types until cond() holds, one entry per text.
-  std::vector<std::string> ReadUntil(const std::function<bool()>& cond, double seconds) {
+  static std::vector<std::string> ReadUntil(const std::function<bool()>& cond, double seconds) {
     std::vector<std::string> read;
     UI_Level* ui = Ui();
     Harness::StepUntil(
@@ -147,6 +151,10 @@ TEST_F(TeaSalon, WithAllFourDollItemsSheIsAcceptedTheItemsAreTakenAndTheRosesAre
              .values = {{ProgressValue::bear_puzzle_state, 2}}, .items = {kBow, kLipstick, kGloves, kFacePowder}});
   ContinueFromMenu();
   if (HasFatalFailure()) return;
+  AcceptedToTheThrones();
+}
+
+void TeaSalon::AcceptedToTheThrones() {
   IntoTheSalon();
   if (HasFatalFailure()) return;
   ToTheMirror();
@@ -204,4 +212,8 @@ TEST_F(TeaSalon, ComingBackFromTheHallTheLampsAreOutAndTheHostessHasNothingMoreT
 }
 
 }  // namespace
+
+namespace playthrough {
+void TeaSalonAcceptedToTheThrones() { TeaSalon::AcceptedToTheThrones(); }
+}  // namespace playthrough
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/core/GameManager.h"
 #include "game/ui/UI_Level.h"
 #include "game/ui/cinematic/CinematicUi.h"
+#include "tests/game/playthrough/HouseSteps.h"
 #include "tests/game/playthrough/PlaythroughDriver.h"
 
 namespace game {
@@ -18,7 +19,11 @@ using namespace playthrough;
 
 constexpr int kItemBow = 3;  // the bow's place in data/items.json
 
-TEST_F(Playthrough, NewGameReadsTheIntroductionTakesTheBowReadsTheSignAndClimbsToTheParlour) {
+struct Vestibule : Playthrough {
+  static void NewGameToTheParlour();
+};
+
+void Vestibule::NewGameToTheParlour() {
   // The start scene, then the menu a second later; New game is where the selection starts, and the stick
   // moves it.
   BootToMenu();
@@ -31,7 +36,7 @@ TEST_F(Playthrough, NewGameReadsTheIntroductionTakesTheBowReadsTheSignAndClimbsT
   Nudge("Vertical", 1);
   ASSERT_EQ(Selected(), new_game);
   // She starts the game leaning on the stick, and keeps leaning on it through the introduction.
-  Harness::SetAxis("Horizontal", 1);
+  Hold(1, 0);
   Press();
 
   // A new game puts her on the room set-up, just inside the front door.
@@ -59,7 +64,7 @@ TEST_F(Playthrough, NewGameReadsTheIntroductionTakesTheBowReadsTheSignAndClimbsT
     EXPECT_NEAR(Where().y, area.y, 0.01);
     Press();
   }
-  Harness::SetAxis("Horizontal", 0);
+  Hold(0, 0);
   EXPECT_FALSE(intro->gameObject()->activeSelf());
   EXPECT_TRUE(GM().Flag(ProgressFlag::introduction_seen));
   EXPECT_EQ(Audio()->GetAudioSource()->clip, Audio()->background_sounds.at(Index(Music::lullaby_in_the_walls)).clip)
@@ -105,5 +110,13 @@ TEST_F(Playthrough, NewGameReadsTheIntroductionTakesTheBowReadsTheSignAndClimbsT
                .items = {kItemBow}});
 }
 
+TEST_F(Playthrough, NewGameReadsTheIntroductionTakesTheBowReadsTheSignAndClimbsToTheParlour) {
+  Vestibule::NewGameToTheParlour();
+}
+
 }  // namespace
+
+namespace playthrough {
+void NewGameToTheParlour() { Vestibule::NewGameToTheParlour(); }
+}  // namespace playthrough
 }  // namespace game
