@@ -76,7 +76,7 @@ void SendKey(SDL_Scancode sc, bool down) {
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.keysym.scancode = sc;
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  engine::InputSystem::HandleEvent(e);
+  Harness::HandleEvent(e);  // as the program's loop hands it on
 }
 
 // The arrow keys held now, so that a held direction is not pressed again each frame, and how far each axis
