@@ -10,7 +10,9 @@
 // Each sample holds the largest count of its stretch of frames, so a burst between two samples is seen. A
 // count whose largest value in the last minute stands above that of the first minute by more than a small
 // margin is a growth: a leak keeps climbing, a room's own life comes and goes. --trace writes every sample
-// (room, time, the counts) as CSV.
+// (room, time, the counts) as CSV. Memory is shown, not judged: under AddressSanitizer it climbs with the
+// store of freed blocks the sanitizer keeps to catch late uses (ASAN_OPTIONS=quarantine_size_mb=0 shows the
+// game's own).
 //
 // She stays in the room she soaks: a way out (a passage, the menu from the pause panel or the death screen)
 // brings her back in from the side she came, and that counts as a leave. Exit 1 when a room grows, hangs in
