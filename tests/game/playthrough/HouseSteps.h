@@ -15,6 +15,9 @@ void ParlourLampsToTheClockRoom();
 // clock_room_test.cpp: the clockkeeper, the hands set to the statues' sums, the key, the north door; she ends
 // in the Corridor of Masks, come in at its south doorway.
 void ClockRoomToTheCorridor();
+// tea_salon_test.cpp: a first look into the Tea Salon, north of the corridor, and its narration; with
+// nothing yet to look like the dolls, she ends back in the corridor, come out at its north doorway.
+void TeaSalonFirstLookAndBack();
 // lower_floor_test.cpp: east along the masks into the Bear Nursery, the light, the gloves, the bears sorted,
 // the key; she ends back in the corridor at its east doorway.
 void CorridorNurseryAndBack();

@@ -38,8 +38,12 @@ std::vector<ProgressFlag> With(std::vector<ProgressFlag> flags, std::initializer
   return flags;
 }
 
+// And after her first look into the Tea Salon, which the house's order puts before the nursery: back in
+// the corridor at its north doorway, the salon told.
+const std::vector<ProgressFlag> kAfterTheFirstLook = With(kAfterTheClock, {ProgressFlag::narration_tea_salon});
+
 const std::vector<ProgressFlag> kAfterTheNursery =
-    With(kAfterTheClock, {ProgressFlag::bear_key_taken, ProgressFlag::bear_puzzle_solved, ProgressFlag::gloves,
+    With(kAfterTheFirstLook, {ProgressFlag::bear_key_taken, ProgressFlag::bear_puzzle_solved, ProgressFlag::gloves,
                           ProgressFlag::narration_bear_nursery});
 
 constexpr int kLipstick = 0, kGloves = 2, kFacePowder = 1, kBow = 3;  // catalogue numbers
@@ -114,11 +118,11 @@ class LowerFloor : public Playthrough {
 };
 
 TEST_F(LowerFloor, TheCorridorsMasksTurnAfterHerAndTheNurserysBearsSortedGiveTheKey) {
-  PlaceSave({.room = kCorridor, .side = InstanceDirPlayerPos::down, .look = {0, 1}, .flags = kAfterTheClock,
+  PlaceSave({.room = kCorridor, .side = InstanceDirPlayerPos::up, .look = {0, -1}, .flags = kAfterTheFirstLook,
              .items = {kBow, kLipstick}});
   ContinueFromMenu();
   if (HasFatalFailure()) return;
-  ExpectEntered(kCorridor, InstanceDirPlayerPos::down);
+  ExpectEntered(kCorridor, InstanceDirPlayerPos::up);
   if (HasFatalFailure()) return;
   NurseryAndBack();
 }

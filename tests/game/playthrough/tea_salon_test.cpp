@@ -1,4 +1,5 @@
-// The Tea Salon, north of the Corridor of Masks. First with the three doll items the nursery leaves her
+// The Tea Salon, north of the Corridor of Masks. A first look straight from the clock room, with nothing to
+// look like the dolls with: its narration, and back out. With the three doll items the nursery leaves her
 // (no face powder yet): she dresses at the mirror, the Hostess finds her face too warm, the dolls fall
 // apart and a loose head kills her; the retry puts her back at the door, undressed. Then with all four, as
 // she comes back from the boudoir: dressed, she passes, the Hostess takes the four items, the rose curtain
@@ -39,16 +40,25 @@ std::vector<ProgressFlag> With(std::vector<ProgressFlag> flags, std::initializer
   return flags;
 }
 
-// What the lower floor leaves on file: back in the corridor from the nursery with the gloves, and later
-// back from the boudoir with the face powder as well.
+// What the lower floor leaves on file: back in the corridor from the nursery with the gloves (for a player
+// who went east before ever looking into the salon), and later back from the boudoir with the face powder
+// as well.
 const std::vector<ProgressFlag> kAfterTheNursery = {
     ProgressFlag::lamps_solved,      ProgressFlag::introduction_seen, ProgressFlag::clock_key_taken,
     ProgressFlag::bear_key_taken,    ProgressFlag::clock_door_open,   ProgressFlag::bear_puzzle_solved,
     ProgressFlag::went_through_clock_door, ProgressFlag::lipstick,    ProgressFlag::gloves,
     ProgressFlag::bow,               ProgressFlag::animations_option, ProgressFlag::narration_parlour,
     ProgressFlag::narration_bear_nursery, ProgressFlag::clock_solved};
+// What the clock room leaves on file as she first comes into the corridor.
+const std::vector<ProgressFlag> kAfterTheClock = {
+    ProgressFlag::lamps_solved,      ProgressFlag::introduction_seen, ProgressFlag::clock_key_taken,
+    ProgressFlag::clock_door_open,   ProgressFlag::went_through_clock_door, ProgressFlag::lipstick,
+    ProgressFlag::bow,               ProgressFlag::animations_option, ProgressFlag::narration_parlour,
+    ProgressFlag::clock_solved};
+// As the house's order goes, she looked into the salon (and heard it told) before the nursery.
 const std::vector<ProgressFlag> kAfterTheBoudoir =
-    With(kAfterTheNursery, {ProgressFlag::boudoir_door_open, ProgressFlag::face_powder, ProgressFlag::narration_boudoir});
+    With(kAfterTheNursery, {ProgressFlag::boudoir_door_open, ProgressFlag::face_powder, ProgressFlag::narration_boudoir,
+                            ProgressFlag::narration_tea_salon});
 
 // The way the lamps do not light, from the south door to the mirror (her position, not her feet).
 const Vector2 kToTheMirror[] = {{0, -2.6f}, {-6.6f, -2.6f}, {-6.6f, 3.2f}, {-5.4f, 4.4f}};
@@ -59,6 +69,7 @@ const char* const kShout = "Umana puzzolente, non ti è permesso di stare in que
 
 class TeaSalon : public Playthrough {
  public:
+  static void FirstLookAndBack();
   static void AcceptedToTheThrones();
 
  protected:
@@ -67,6 +78,14 @@ class TeaSalon : public Playthrough {
     ASSERT_TRUE(WalkTo({0, 1.4f}, "below the salon doorway"));
     ASSERT_TRUE(WalkThrough({0, 4.0f}, kTeaSalon, "the salon doorway"));
     ExpectEntered(kTeaSalon, InstanceDirPlayerPos::down);
+  }
+
+  /// A few steps in, what the salon is told the first time; she stands still while it plays.
+  static void HearTheNarration() {
+    ASSERT_TRUE(PushUntil(0, 1, [] { return GM().paused; }, 2.0)) << "no narration a few steps in";
+    ASSERT_TRUE(WaitForText("Bambole a un tè. Dove cade la luce delle loro lampade, vedono tutto. Devo sembrare una di loro."));
+    ASSERT_TRUE(WaitUntilFree(6.0));
+    EXPECT_TRUE(GM().Flag(ProgressFlag::narration_tea_salon));
   }
 
   /// Along the dark way to the mirror; the narration on the way in stops her once, the first time.
@@ -107,6 +126,29 @@ class TeaSalon : public Playthrough {
   }
 };
 
+// The first look, straight from the clock room: the salon is told, its dolls and their lamps seen, the rose
+// curtain over the north door; with nothing yet to look like them, she goes back out the way she came.
+TEST_F(TeaSalon, AtFirstSheHearsWhatSheMustLookLikeAndGoesBackOut) {
+  PlaceSave({.room = kCorridor, .side = InstanceDirPlayerPos::down, .look = {0, 1}, .flags = kAfterTheClock,
+             .items = {kBow, kLipstick}});
+  ContinueFromMenu();
+  if (HasFatalFailure()) return;
+  FirstLookAndBack();
+}
+
+void TeaSalon::FirstLookAndBack() {
+  IntoTheSalon();
+  if (HasFatalFailure()) return;
+  HearTheNarration();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Obj("RoseCurtain")->activeSelf()) << "the rose curtain is not over the north door";
+  ASSERT_TRUE(WalkThrough({0, -6.5f}, kCorridor, "the south doorway"));
+  ExpectEntered(kCorridor, InstanceDirPlayerPos::up);
+  if (HasFatalFailure()) return;
+  ExpectSaved({.room = kCorridor, .side = InstanceDirPlayerPos::up, .look = {0, -1},
+               .flags = With(kAfterTheClock, {ProgressFlag::narration_tea_salon}), .items = {kBow, kLipstick}});
+}
+
 TEST_F(TeaSalon, WithoutTheFacePowderTheDollsFindHerOutAndAHeadKillsHerUntilSheTriesAgain) {
   PlaceSave({.room = kCorridor, .side = InstanceDirPlayerPos::right, .look = {-1, 0}, .flags = kAfterTheNursery,
              .values = {{ProgressValue::bear_puzzle_state, 2}}, .items = {kBow, kLipstick, kGloves}});
@@ -114,9 +156,8 @@ TEST_F(TeaSalon, WithoutTheFacePowderTheDollsFindHerOutAndAHeadKillsHerUntilSheT
   if (HasFatalFailure()) return;
   IntoTheSalon();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(PushUntil(0, 1, [] { return GM().paused; }, 2.0)) << "no narration a few steps in";
-  ASSERT_TRUE(WaitForText("Bambole a un tè. Dove cade la luce delle loro lampade, vedono tutto. Devo sembrare una di loro."));
-  ASSERT_TRUE(WaitUntilFree(6.0));
+  HearTheNarration();
+  if (HasFatalFailure()) return;
   ToTheMirror();
   if (HasFatalFailure()) return;
   DressUp();
@@ -214,6 +255,7 @@ TEST_F(TeaSalon, ComingBackFromTheHallTheLampsAreOutAndTheHostessHasNothingMoreT
 }  // namespace
 
 namespace playthrough {
+void TeaSalonFirstLookAndBack() { TeaSalon::FirstLookAndBack(); }
 void TeaSalonAcceptedToTheThrones() { TeaSalon::AcceptedToTheThrones(); }
 }  // namespace playthrough
 }  // namespace game

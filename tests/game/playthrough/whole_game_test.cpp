@@ -9,13 +9,18 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
 #include "game/core/GameManager.h"
 #include "tests/game/playthrough/HouseSteps.h"
 #include "tests/game/playthrough/PlaythroughDriver.h"
+#include "tools/save_inspector/GameDataJson.h"
 
 namespace game {
 namespace {
@@ -56,6 +61,7 @@ TEST_F(WholeGame, FromNewGameThroughTheHouseToTheMorningThenContinuedToTheGlaze)
       {"vestibule", NewGameToTheParlour},
       {"parlour", ParlourLampsToTheClockRoom},
       {"clock room", ClockRoomToTheCorridor},
+      {"tea salon, a first look", TeaSalonFirstLookAndBack},
       {"nursery", CorridorNurseryAndBack},
       {"boudoir", BoudoirToTheFacePowder},
       {"boudoir, back", BoudoirBackToTheCorridor},
@@ -72,6 +78,23 @@ TEST_F(WholeGame, FromNewGameThroughTheHouseToTheMorningThenContinuedToTheGlaze)
     if (!Step(s.name, s.step)) return;
   ExpectEntered(kWorkshop, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
+
+  // The file the whole house leaves is the one the Workshop's segment places: its progress, its items and
+  // where she stands.
+  {
+    std::ifstream in(PORCELAIN_FIXTURES_DIR "/game/playthrough/workshop_save.json");
+    ASSERT_TRUE(in);
+    std::string error;
+    const std::optional<GameData> placed = save_inspector::FromJson(nlohmann::json::parse(in, nullptr, false, true), error);
+    ASSERT_TRUE(placed.has_value()) << error;
+    const GameData earned = Saved();
+    EXPECT_EQ(earned.index_room, placed->index_room);
+    EXPECT_EQ(earned.pos, placed->pos);
+    EXPECT_EQ(earned.look_dir, placed->look_dir);
+    EXPECT_EQ(earned.events_done, placed->events_done);
+    EXPECT_EQ(earned.events_value, placed->events_value);
+    EXPECT_EQ(earned.item_index, placed->item_index);
+  }
 
   // ---- No: the good ending, the credits to their end, the menu with the morning's marker.
   if (!Step("workshop, No", [] { WorkshopToTheEnding(false); })) return;
