@@ -389,6 +389,7 @@ bool Playthrough::SavedFlag(ProgressFlag f) {
 }
 
 void Playthrough::ExpectEntered(int room, InstanceDirPlayerPos side) {
+  if (ActiveScene() == room) rooms_entered.insert(room);
   EXPECT_EQ(ActiveScene(), room);
   EXPECT_EQ(GM().last_scene, room);
   EXPECT_EQ(GM().instance_pos, side);

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,7 @@ class Playthrough : public GameTestBase {
     harness_options.frame_seconds = engine::FrameLengths::k60;
     feet_reversed = false;
     keyboard = false;
+    rooms_entered.clear();
   }
   void TearDown() override {
     LetGo();
@@ -133,6 +135,8 @@ class Playthrough : public GameTestBase {
   static bool SavedFlag(ProgressFlag f);
   /// Room entry: the room is recorded and saved with the side she came from.
   static void ExpectEntered(int room, InstanceDirPlayerPos side);
+  /// The rooms ExpectEntered has seen her enter in this test.
+  static inline std::set<int> rooms_entered;
   /// The file holds this room, side, facing, values and items, and these flags set and no others: the save
   /// the next segment places.
   static void ExpectSaved(const playthrough::SaveSpec& spec);

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/core/GameManager.h"
 #include "tests/game/playthrough/HouseSteps.h"
 #include "tests/game/playthrough/PlaythroughDriver.h"
@@ -78,6 +79,13 @@ TEST_F(WholeGame, FromNewGameThroughTheHouseToTheMorningThenContinuedToTheGlaze)
     if (!Step(s.name, s.step)) return;
   ExpectEntered(kWorkshop, InstanceDirPlayerPos::down);
   if (HasFatalFailure()) return;
+
+  // Every room of the scene list between the front door and the Workshop was entered on the way.
+  for (const engine::SceneEntry& e : engine::World::Get().buildList()) {
+    if (e.build_index >= kVestibule && e.build_index <= kWorkshop) {
+      EXPECT_TRUE(rooms_entered.count(e.build_index)) << "the whole game never entered " << e.build_index << " " << e.name;
+    }
+  }
 
   // The file the whole house leaves is the one the Workshop's segment places: its progress, its items and
   // where she stands.
