@@ -300,7 +300,8 @@ bool Parse(int argc, char** argv, Options& o) {
     else if (a == "--sample-seconds" && has_value) o.sample_seconds = std::atof(argv[++i]);
     else if (a == "--trace" && has_value) o.trace = argv[++i];
     else {
-      std::fprintf(stderr, "usage: porcelain-soak [--room N]... [--minutes M] [--seed S] [--sample-seconds T] [--trace FILE]\n");
+      std::fprintf(stderr,
+                   "usage: porcelain-soak [--room N]... [--minutes M] [--seed S] [--sample-seconds T] [--trace FILE]\n");
       return false;
     }
   }
