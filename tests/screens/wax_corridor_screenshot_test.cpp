@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/RecordingFormat.h"
 #include "game/core/save/GameData.h"
 #include "game/core/save/SaveSystem.h"
+#include "tests/screens/ContinueRecording.h"
 #include "tests/screens/ProgramRun.h"
 #include "tests/screens/ScreenPicture.h"
 
@@ -45,36 +45,6 @@ std::string Describe(const RegionStats& s) {
   std::snprintf(buf, sizeof buf, "rgb (%.1f, %.1f, %.1f) luminance %.1f sd %.1f over %d pixels", s.r, s.g, s.b, s.lum,
                 s.lum_sd, s.pixels);
   return buf;
-}
-
-// A player who waits for the menu, steps down to Continue and presses the action button, then stands still.
-void WriteContinueRecording(const std::string& path) {
-  namespace rec = engine::input_detail;
-  std::vector<uint8_t> bytes;
-  rec::ByteWriter w(bytes);
-  w.Bytes(rec::kRecordingMagic, sizeof rec::kRecordingMagic);
-  w.U32(rec::kRecordingVersion);
-  w.U64(1);
-  w.F64(1.0 / 60);
-  w.U16(2);
-  w.Name("Horizontal");
-  w.Name("Vertical");
-  w.U16(1);
-  w.Name("AButton");
-  for (uint32_t frame = 0; frame < kFrames + 10; ++frame) {
-    const bool down = frame == kContinueFrame || frame == kContinueFrame + 1;
-    w.U32(frame);
-    w.F32(0);
-    w.F32(frame == kNudgeFrame ? -1.0f : 0.0f);
-    w.U8(down ? 1 : 0);
-    uint8_t flags = frame == kContinueFrame ? rec::kFlagAnyKeyDown : 0;
-    if (frame == 0) flags |= rec::kFlagControllers;
-    w.U8(flags);
-    w.U8(0);              // no pointers
-    if (frame == 0) w.U8(0);  // no controllers
-  }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 bool PlaceSave(const std::string& folder) {
@@ -105,7 +75,7 @@ TEST(WaxCorridorScreenshot, OnlyTheCandlesSmallCircleIsDrawn) {
   fs::create_directories(dir + "/pref", ec);
   ASSERT_TRUE(PlaceSave(dir + "/pref"));
   const std::string recording = dir + "/continue.rec", png = dir + "/wax_corridor.png";
-  WriteContinueRecording(recording);
+  screens::WriteContinueRecording(recording, {.frames = kFrames, .nudge_frame = kNudgeFrame, .continue_frame = kContinueFrame});
 
   const std::string first_display = std::to_string(100 + (::getpid() + 3000) % 4000);
   const std::vector<std::string> argv = {xvfb,    "-a",       "-n",      first_display,  "-s", "-screen 0 1280x720x24",
