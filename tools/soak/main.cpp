@@ -207,7 +207,8 @@ Result Soak(const engine::SceneEntry& scene, const Options& o) {
   const double length = o.minutes * 60;
   double t = 0, next_sample = o.sample_seconds, died_at = -1;
   Sample stretch{};
-  while (t < length) {
+  // A death in the last moments is played on until she is back, so that every death is followed.
+  while (t < length || died_at >= 0) {
     hands.Frame();
     Harness::StepFrames(1);
     t += kFrame;
@@ -240,7 +241,7 @@ Result Soak(const engine::SceneEntry& scene, const Options& o) {
         died_at = -1;
       }
     }
-    if (t >= next_sample - kFrame / 2) {
+    if (t >= next_sample - kFrame / 2 && t < length + kFrame / 2) {
       stretch.t = t;
       stretch.rss_kb = RssKb();
       r.samples.push_back(stretch);
@@ -325,8 +326,8 @@ int main(int argc, char** argv) {
   if (trace) std::fprintf(trace, "room,seconds,objects,active,templates,routines,pooled,pooled_active,rss_kb\n");
   bool failed = false;
   // Each count as "first minute > last minute", each the lowest-highest of its samples; the pool's size after
-  // the slash. Deaths: how many, then how she came back (by "Try again" + through the menu + still on the
-  // death screen when the run ended). Templates (the prefabs read so far, a cache bounded by data/prefabs/)
+  // the slash. Deaths: how many, then how she came back (by "Try again" + through the menu; one that did not
+  // is a fault). Templates (the prefabs read so far, a cache bounded by data/prefabs/)
   // and memory: at the start and at the end.
   std::printf("%-4s %-26s %4s %-16s %-16s %-8s %-12s %-12s %6s %-7s %-8s %s\n", "room", "name", "min", "objects",
               "active", "routines", "pooled use", "deaths", "leaves", "tmpl", "rss MB", "verdict");
@@ -347,9 +348,8 @@ int main(int argc, char** argv) {
                                       std::tuple{&Sample::pooled, "pooled copies", 0L},
                                       std::tuple{&Sample::pooled_active, "pooled copies in use", 2L}})
       if (std::string g = Growth(r, field, what, slack); !g.empty()) r.faults.push_back(g);
-    const std::string deaths = std::to_string(r.deaths) + " (" + std::to_string(r.recovered) + "+" +
-                               std::to_string(r.to_menu) + "+" +
-                               std::to_string(r.deaths - r.recovered - r.to_menu - r.given_up) + ")";
+    const std::string deaths =
+        std::to_string(r.deaths) + " (" + std::to_string(r.recovered) + "+" + std::to_string(r.to_menu) + ")";
     const std::string rss = std::to_string(r.samples.front().rss_kb / 1024) + "-" +
                             std::to_string(r.samples.back().rss_kb / 1024);
     const std::string pooled = Trend(r, &Sample::pooled_active) + "/" + std::to_string(r.samples.back().pooled);
