@@ -89,7 +89,7 @@ TEST(RedBathsScreenshot, SheShowsOnlyAboveTheWaterAndBelowHerKneesTheWaterIsDraw
 
   // The water beside her, at the height of her shins, on either side: red, hardly any green or blue in it.
   for (const float side : {-0.6f, 0.6f}) {
-    const RegionStats water = p.Region(Near(side, -0.44f, 0.08f, 0.06f));
+    const RegionStats water = p.Region(Near(side, -0.5f, 0.08f, 0.04f));
     EXPECT_GT(water.r, 3 * water.g + 5) << "the water beside her is not red: " << Describe(water);
   }
   // Above the line she is drawn: her coat and face, her skirt just above her knees (no red water's colour).
@@ -98,8 +98,9 @@ TEST(RedBathsScreenshot, SheShowsOnlyAboveTheWaterAndBelowHerKneesTheWaterIsDraw
     EXPECT_GT(her.g, 15) << "she is not drawn " << dy << " units from her middle: " << Describe(her);
     EXPECT_LT(her.r, 2.5 * her.g) << "the water shows over her, " << dy << " units from her middle: " << Describe(her);
   }
-  // Below it, where her shins and shoes would be, the water as beside her.
-  const RegionStats shins = p.Region(Near(0, -0.44f, 0.08f, 0.06f));
+  // Below it, where her shins and shoes would be (under the ring of water lapping round her knees), the
+  // water as beside her.
+  const RegionStats shins = p.Region(Near(0, -0.5f, 0.08f, 0.04f));
   EXPECT_GT(shins.r, 3 * shins.g + 5) << "her legs show below the water's line: " << Describe(shins);
   EXPECT_LT(shins.g, 8) << "her legs show below the water's line: " << Describe(shins);
   if (!HasFailure()) fs::remove_all(dir, ec);
