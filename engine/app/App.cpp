@@ -25,6 +25,7 @@
 #include "engine/input/InputReplayer.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/Rebinding.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/PrefPath.h"
 #include "engine/platform/QuitRequest.h"
@@ -119,7 +120,11 @@ std::vector<DataFileKind> DataFileKinds(const GameHooks& hooks) {
       {"input.json", true,
        [](const std::string& rel, std::vector<std::string>& errors) {
          InputBindings b;
-         InputBindings::LoadFile(Paths::DataDir() + "/" + rel, b, errors);
+         std::string why;
+         // The defaults are what the player's own controls start from and return to: they must leave
+         // every action within reach on their own.
+         if (InputBindings::LoadFile(Paths::DataDir() + "/" + rel, b, errors) && !AllReachable(b, b, why))
+           errors.push_back(rel + ": " + why);
        }},
       {"settings/links.json", true, {}},
   };
@@ -242,6 +247,8 @@ int RunWindowed(const AppOptions& o, const GameHooks& hooks, bool folder_writabl
                  "\"; the renderer is chosen by what this machine has");
   if (!window.Open(wo)) return 2;  // the window has said why, on stderr and in the log
   InstallHeadlessSystems();
+  // The player's own controls, beside the save; screenshots and replays keep the game's, as with the window.
+  if (remember) InputSystem::LoadPlayerBindings(Paths::PersistentDataPath() + "/bindings.json");
   AudioSystem::Install(/*headless=*/false);
   // Large art rasterised once per machine and size, then read back as PNGs.
   ArtCache::SetFolder(Paths::PersistentDataPath() + "/cache/art");

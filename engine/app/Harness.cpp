@@ -71,6 +71,8 @@ void Harness::Boot(const HarnessOptions& o) {
   Paths::SetPersistentDataPath(h.persistent);
   Random::Seed(o.seed);
   InstallHeadlessSystems();
+  // The player's controls live beside the save, as in the game.
+  InputSystem::LoadPlayerBindings(h.persistent + "/bindings.json");
   if (o.load_build_list) {
     std::vector<SceneEntry> list;
     std::vector<std::string> errors;

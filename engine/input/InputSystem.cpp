@@ -9,6 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SafeFile.h"
+#include "engine/data/JsonFile.h"
 #include "engine/core/World.h"
 #include "engine/input/ControllerSet.h"
 #include "engine/input/InputBindings.h"
@@ -16,6 +18,7 @@
 #include "engine/input/InputReplayer.h"
 #include "engine/input/InputState.h"
 #include "engine/input/RecordingFormat.h"
+#include "engine/input/Rebinding.h"
 
 namespace engine {
 namespace {
@@ -36,6 +39,9 @@ struct PointerTrack {
 
 struct Devices {
   InputBindings bindings;
+  InputBindings defaults;
+  std::string player_file;
+  PlayerBindingsStatus player_status = PlayerBindingsStatus::defaults;
   std::array<bool, SDL_NUM_SCANCODES> keys_held{};
   std::array<bool, SDL_NUM_SCANCODES> keys_tapped{};
   ControllerSet controllers;
@@ -328,7 +334,54 @@ bool InputSystem::LoadBindingsFile(const std::string& path) {
     Log::Error("the input bindings in " + path + " were not loaded; the previous bindings stay");
     return false;
   }
+  Dev().defaults = b;
   SetBindings(b);
+  return true;
+}
+
+PlayerBindingsStatus InputSystem::LoadPlayerBindings(const std::string& path) {
+  Devices& d = Dev();
+  d.player_file = path;
+  d.player_status = PlayerBindingsStatus::defaults;
+  std::string text, why;
+  const ReadStatus read = ReadRegularFile(path, kMaxJsonBytes, Links::Refuse, text, why);
+  if (read == ReadStatus::Missing) {
+    SetBindings(d.defaults);
+    return d.player_status;
+  }
+  InputBindings mine;
+  std::vector<std::string> errors;
+  if (read == ReadStatus::Failed) errors.push_back(why);
+  if (read == ReadStatus::Ok && ParsePlayerBindings(path, text, d.defaults, mine, errors)) {
+    SetBindings(mine);
+    d.player_status = PlayerBindingsStatus::loaded;
+    return d.player_status;
+  }
+  for (const auto& e : errors) Log::Error(e);
+  std::string aside_error;
+  const std::optional<std::string> aside = MoveAsideUnique(path, ".unreadable-", aside_error);
+  Log::Error("the player's controls in " + path + " cannot be used; the game's own controls are in use" +
+             (aside ? " (the file is kept as " + *aside + ")" : " (" + aside_error + ")"));
+  SetBindings(d.defaults);
+  d.player_status = PlayerBindingsStatus::unreadable;
+  return d.player_status;
+}
+
+PlayerBindingsStatus InputSystem::playerBindingsStatus() { return Dev().player_status; }
+
+bool InputSystem::SavePlayerBindings() {
+  const Devices& d = Dev();
+  if (d.player_file.empty()) {
+    Log::Warning("the controls are not kept: this run has no player's folder");
+    return false;
+  }
+  const std::string text = PlayerBindingsText(d.bindings);
+  std::string error;
+  if (!WriteFileAtomically(d.player_file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, true,
+                           error)) {
+    Log::Warning(error + "; the changed controls last until the game is closed");
+    return false;
+  }
   return true;
 }
 
@@ -338,6 +391,18 @@ void InputSystem::SetBindings(const InputBindings& b) {
 }
 
 const InputBindings& InputSystem::bindings() { return Dev().bindings; }
+
+const InputBindings& InputSystem::defaultBindings() { return Dev().defaults; }
+
+void InputSystem::ChangeBindings(const InputBindings& b) {
+  Devices& d = Dev();
+  bool same_names = b.axes.size() == d.bindings.axes.size() && b.buttons.size() == d.bindings.buttons.size();
+  for (size_t i = 0; same_names && i < b.axes.size(); ++i) same_names = b.axes[i].name == d.bindings.axes[i].name;
+  for (size_t i = 0; same_names && i < b.buttons.size(); ++i)
+    same_names = b.buttons[i].name == d.bindings.buttons[i].name;
+  if (!same_names) return SetBindings(b);
+  d.bindings = b;
+}
 
 void InputSystem::SetWindowLayout(int window_w, int window_h, int view_x, int view_y, int view_w, int view_h) {
   Devices& d = Dev();

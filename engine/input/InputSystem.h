@@ -18,6 +18,9 @@ namespace engine {
 
 struct InputBindings;
 
+/// How the player's own bindings came in at start.
+enum class PlayerBindingsStatus { defaults, loaded, unreadable };
+
 class InputSystem {
  public:
   /// Registers the once-per-frame latch with the world. Idempotent.
@@ -37,6 +40,22 @@ class InputSystem {
   /// Uses these bindings from now on; every button starts released.
   static void SetBindings(const InputBindings& b);
   static const InputBindings& bindings();
+  /// Other keys and buttons for the same names (the player's remapping): held buttons, injection and
+  /// recordings go on untouched. Bindings with other names are set as SetBindings does.
+  static void ChangeBindings(const InputBindings& b);
+  /// The bindings the last LoadBindingsFile gave (data/input.json), under the player's own.
+  static const InputBindings& defaultBindings();
+
+  /// Reads the player's own bindings (Rebinding.h) over the defaults and remembers the path for
+  /// SavePlayerBindings. A missing file gives the defaults quietly. One that cannot be used (not the
+  /// player's bindings, a key the game does not know, an action left out of reach, a link or a FIFO) gives
+  /// the defaults, every fault in the log with a line saying so, and is set aside as path.unreadable-N, so
+  /// the next change does not write over what the player wrote by hand.
+  static PlayerBindingsStatus LoadPlayerBindings(const std::string& path);
+  static PlayerBindingsStatus playerBindingsStatus();
+  /// Writes the bindings in use to the player's file atomically (a crash leaves the old file). False, with
+  /// one warning, when it cannot be written or no player's file was read.
+  [[nodiscard]] static bool SavePlayerBindings();
 
   /// The window size and where the 16:9 view lies in it (window pixels), for reference coordinates of
   /// pointers. Until told otherwise the window is 1920x1080 with the view filling it.

@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/startup/StartupSwitches.h"
 #include "game/ui/UI_Level.h"
+#include "game/ui/controls/ControlsBoard.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ PORCELAIN_COMPONENT(PausePanel) {
   t.Field("menu_button", &PausePanel::menu_button, "selected again when the main-menu question gets a no");
   t.Field("postpro_check", &PausePanel::postpro_check, "the post-processing switch of the options");
   t.Field("anim_check", &PausePanel::anim_check, "the decorative-animations switch of the options");
+  t.Field("controls", &PausePanel::controls, "the Controls board the options open");
   t.Field("paused_sorting_order", &PausePanel::paused_sorting_order,
           "the level interface's canvas order while paused: above the room's other interfaces");
   t.Method("Open", &PausePanel::Open);
@@ -70,6 +72,7 @@ void PausePanel::Open() {
   // The switches show the options as they are now, silently: showing them is not a change.
   if (engine::Toggle* t = postpro_check.get()) t->SetIsOnWithoutNotify(GM().postproccesing_active);
   if (engine::Toggle* t = anim_check.get()) t->SetIsOnWithoutNotify(GM().Flag(ProgressFlag::animations_option));
+  if (ControlsBoard* board = controls.get(); board && board->IsOpen()) board->Close();
   SetShown(options, false);
   SetShown(panel, true);
   Select(first_selected.get());
@@ -84,7 +87,8 @@ void PausePanel::Resume() {
 }
 
 void PausePanel::Back() {
-  if (!holds_time_ || asking_) return;
+  // The Controls board takes its own back presses, and those that end the choosing of a key.
+  if (!holds_time_ || asking_ || ControlsBoard::Busy()) return;
   if (Shown(options)) {
     ActiveOptions();
     return;

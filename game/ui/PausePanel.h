@@ -20,6 +20,7 @@ class Toggle;
 
 namespace game {
 
+class ControlsBoard;
 class UI_Level;
 
 class PausePanel : public engine::Component {
@@ -32,6 +33,7 @@ class PausePanel : public engine::Component {
   engine::Ref<engine::GameObject> menu_button;     ///< selected again when the question is answered no
   engine::Ref<engine::Toggle> postpro_check;
   engine::Ref<engine::Toggle> anim_check;
+  engine::Ref<ControlsBoard> controls;  ///< the Controls board the options open (its own back presses)
   int paused_sorting_order = 40;  ///< the level interface's canvas order while paused
 
   /// True from Open until Resume (also while the return-to-menu question it asked is up).
@@ -43,7 +45,8 @@ class PausePanel : public engine::Component {
   void Open();
   /// Closes the panel and lets time go on as it was.
   void Resume();
-  /// One step back: out of the options when they show, else Resume.
+  /// One step back: out of the options when they show, else Resume. Nothing while the Controls board shows
+  /// (it steps back by itself).
   void Back();
   /// Shows or hides the options board.
   void ActiveOptions();

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "game/core/GameManager.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/controls/ControlsBoard.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ void InputButtonHook::Update() {
   if (engine::Time::realtimeSinceStartup() < armed_at_) return;
   if (GameManager::instance && GM().paused.HeldBy(PauseHold::pause_panel)) return;
   if (PausePanel::ClosedThisFrame()) return;
+  // The Controls board's keys: it closes on them or binds them.
+  if (ControlsBoard::Busy()) return;
   for (const std::string& b : buttons) {
     if (engine::Input::GetButtonDown(b)) {
       onPressed.Invoke();

@@ -2,7 +2,7 @@
 /// Runs a hook when one of a few named input buttons goes down (the credits' skip: "AButton" or
 /// "XButton"), once the screen has been up for a moment, so a press meant for the screen before it
 /// does not also act here. The moment counts from every enabling: a panel shown again waits again. While a
-/// room's pause panel is open the presses are the panel's, and the hook ignores them.
+/// room's pause panel or a Controls board is open the presses are theirs, and the hook ignores them.
 #include <string>
 #include <vector>
 
