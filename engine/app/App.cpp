@@ -26,6 +26,7 @@
 #include "engine/input/InputBindings.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Rebinding.h"
+#include "engine/platform/DisplayMode.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/PrefPath.h"
 #include "engine/platform/QuitRequest.h"
@@ -246,6 +247,8 @@ int RunWindowed(const AppOptions& o, const GameHooks& hooks, bool folder_writabl
     Log::Warning("PORCELAIN_RENDERER is one of auto, software, accelerated, not \"" + asked +
                  "\"; the renderer is chosen by what this machine has");
   if (!window.Open(wo)) return 2;  // the window has said why, on stderr and in the log
+  // The options' Full screen switch, as F11.
+  DisplayMode::SetHandler({[&window] { return window.fullscreen(); }, [&window](bool on) { window.SetFullscreen(on); }});
   InstallHeadlessSystems();
   // The player's own controls, beside the save; screenshots and replays keep the game's, as with the window.
   if (remember) InputSystem::LoadPlayerBindings(Paths::PersistentDataPath() + "/bindings.json");
@@ -307,6 +310,7 @@ int RunWindowed(const AppOptions& o, const GameHooks& hooks, bool folder_writabl
     window.WindowedSize(prefs.width, prefs.height);
     SaveWindowPrefs(prefs_path, prefs);
   }
+  DisplayMode::SetHandler({});
   window.Close();
   return code;
 }

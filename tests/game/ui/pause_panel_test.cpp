@@ -7,12 +7,14 @@
 #include "engine/app/Harness.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DisplayMode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/save/SaveSystem.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/controls/ControlsBoard.h"
 #include "game/ui/menu/InputButtonHook.h"
 #include "tests/game/ui/UiRoomTest.h"
 
@@ -261,6 +263,36 @@ TEST_F(PausePanelTest, LosingTheWindowFocusPausesTheRoomUntilSheResumes) {
   engine::Harness::LoseFocus();
   StepFrames(1);
   EXPECT_FALSE(PanelShown()) << "it paused over the death screen";
+}
+
+// Full screen in the options does what F11 does, and shows what F11 did; with no window to switch (a
+// phone, a run without one) it is not there.
+TEST_F(PausePanelTest, TheFullScreenSwitchDoesWhatF11Does) {
+  auto* fullscreen = Get<engine::Toggle>("Fullscreen");
+  EXPECT_FALSE(fullscreen->gameObject()->activeSelf()) << "a switch with no window to switch";
+
+  bool window_full = false;
+  engine::DisplayMode::SetHandler({[&] { return window_full; }, [&](bool on) { window_full = on; }});
+  LoadRoom();
+  pause = ui->GetComponent<PausePanel>();
+  fullscreen = Get<engine::Toggle>("Fullscreen");
+  ASSERT_TRUE(fullscreen->gameObject()->activeSelf());
+  Press("StartButton");
+  Nudge(-1);
+  Press("AButton");
+  ASSERT_TRUE(pause->options->activeSelf());
+  EXPECT_FALSE(fullscreen->is_on);
+  Nudge(-1);
+  Nudge(-1);
+  EXPECT_EQ(Selected(), fullscreen->gameObject()) << "down the switches does not reach Full screen";
+  Press("AButton");
+  EXPECT_TRUE(window_full) << "the switch did not make the window fill the screen";
+  window_full = false;  // F11
+  StepFrames(1);
+  EXPECT_FALSE(fullscreen->is_on) << "the switch does not show what F11 did";
+  Nudge(-1);
+  EXPECT_EQ(Selected(), pause->controls->return_to.get()) << "down from Full screen is not Controls";
+  engine::DisplayMode::SetHandler({});
 }
 
 }  // namespace
