@@ -1,7 +1,8 @@
 // The Night Ward's souls in a small fixture ward: a lost soul's one line before the register is read and its
 // story and question after; declining and accepting; asking while she already carries a soul; the companion
 // that follows her through a room change, a death and retry, and a save and reload; the nurse before and
-// after the last of her five flags; a placement spot; the trolleys that keep coming and kill. In Italian.
+// after the last of her five flags; a placement spot; the trolleys that keep coming and kill; the answer
+// panels' controls on each kind of machine. In Italian.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -374,6 +375,41 @@ TEST_F(Ward, TheCompanionFollowsHerThroughARoomChangeADeathAndASaveAndReload) {
   if (HasFatalFailure()) return;
   EXPECT_TRUE(CompanionShown());
   EXPECT_EQ(CompanionLook(), Girl()->soul_sprites.at(kLightBlue));
+}
+
+// The answer panels show the controls of the machine she plays on: touch buttons on a phone; on a desktop
+// the pad's glyphs while a controller is connected, else the keys (onKeyboard), and no touch button.
+struct PanelControls {
+  const char* what;
+  platform on;
+  std::vector<std::string> controllers;
+  bool touch, pad, keys;
+};
+
+TEST_F(Ward, TheAnswerPanelsShowTheControlsOfTheMachineSheUses) {
+  const PanelControls cases[] = {
+      {"a phone", platform::android, {}, true, false, false},
+      {"a tablet", platform::ios, {}, true, false, false},
+      {"a desktop with a controller", platform::windows, {"Pad"}, false, true, false},
+      {"a desktop with none", platform::windows, {}, false, false, true},
+      {"a mac with none", platform::mac, {}, false, false, true},
+  };
+  for (const PanelControls& c : cases) {
+    SCOPED_TRACE(c.what);
+    gm->plataforma = c.on;
+    gm->controllers = c.controllers;
+    gm->paused = true;
+    LoadRoom("hospital_room.json");
+    if (HasFatalFailure()) return;
+    StepFrames(1);
+    EXPECT_FALSE(gm->paused) << "the panels leave her held";
+    for (const char* path : {"WardUI/Options/Panel/Yes", "WardUI/Options/Panel/No", "WardUI/NotResult/Panel/Ok"})
+      EXPECT_EQ(FindPath(path)->activeSelf(), c.touch) << path;
+    for (const char* path : {"WardUI/Options/Panel/Pad", "WardUI/NotResult/Panel/Pad"})
+      EXPECT_EQ(FindPath(path)->activeSelf(), c.pad) << path;
+    for (const char* path : {"WardUI/Options/Panel/Keys", "WardUI/NotResult/Panel/Keys"})
+      EXPECT_EQ(FindPath(path)->activeSelf(), c.keys) << path;
+  }
 }
 
 // With time 10 the spawner puts a trolley out on its first frame and then, counting after every frame, one

@@ -1,6 +1,6 @@
 // Sister Ines's telephone at a fixture desk: its line while it cannot be used; with Bruno following her, the
-// call (his cinematic and its music), the companion gone and the call marked made; once only, so a later
-// visit, and a press after the call on the same desk, show the line again. In Italian.
+// call (his cinematic and its music), the companion gone and the call marked made; once only, so on a later
+// visit the telephone is back on the desk and shows its line again. In Italian.
 #include <gtest/gtest.h>
 
 #include <string>
