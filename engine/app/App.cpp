@@ -14,6 +14,7 @@
 #include "engine/app/Systems.h"
 #include "engine/app/WindowPrefs.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/VolumeSetting.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -253,6 +254,7 @@ int RunWindowed(const AppOptions& o, const GameHooks& hooks, bool folder_writabl
   // The player's own controls, beside the save; screenshots and replays keep the game's, as with the window.
   if (remember) InputSystem::LoadPlayerBindings(Paths::PersistentDataPath() + "/bindings.json");
   AudioSystem::Install(/*headless=*/false);
+  if (remember) VolumeSetting::Load(Paths::PersistentDataPath() + "/volume.json");
   // Large art rasterised once per machine and size, then read back as PNGs.
   ArtCache::SetFolder(Paths::PersistentDataPath() + "/cache/art");
   auto render = std::make_unique<RenderSystem>(window.renderer());

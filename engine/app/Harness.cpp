@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/app/Systems.h"
+#include "engine/audio/VolumeSetting.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -71,6 +72,8 @@ void Harness::Boot(const HarnessOptions& o) {
   Paths::SetPersistentDataPath(h.persistent);
   Random::Seed(o.seed);
   InstallHeadlessSystems();
+  // Full volume, and no volume file: the game's own runs read theirs.
+  VolumeSetting::Reset();
   // The player's controls live beside the save, as in the game.
   InputSystem::LoadPlayerBindings(h.persistent + "/bindings.json");
   if (o.load_build_list) {

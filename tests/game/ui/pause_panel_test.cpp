@@ -7,6 +7,7 @@
 #include "engine/app/Harness.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/platform/DisplayMode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -293,6 +294,27 @@ TEST_F(PausePanelTest, TheFullScreenSwitchDoesWhatF11Does) {
   Nudge(-1);
   EXPECT_EQ(Selected(), pause->controls->return_to.get()) << "down from Full screen is not Controls";
   engine::DisplayMode::SetHandler({});
+}
+
+// Volume in the options: each press a step down, heard at once, then back to full; its label says where.
+TEST_F(PausePanelTest, TheVolumeButtonTurnsEverySoundDownAStep) {
+  gm->language_ = Language::english;
+  LoadRoom();
+  pause = ui->GetComponent<PausePanel>();
+  Press("StartButton");
+  Nudge(-1);
+  Press("AButton");
+  ASSERT_TRUE(pause->options->activeSelf());
+  auto* volume = Get<engine::Button>("Volume");
+  const engine::Text* label = volume->transform().Find("Label")->gameObject()->GetComponent<engine::Text>();
+  EXPECT_EQ(label->text, "Volume: 100%");
+  for (const float step : {0.75f, 0.5f, 0.25f, 0.0f, 1.0f}) {
+    SCOPED_TRACE(step);
+    volume->Press();
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(engine::AudioSystem::Get().masterVolume(), step);
+    EXPECT_EQ(label->text, "Volume: " + std::to_string(static_cast<int>(step * 100)) + "%");
+  }
 }
 
 }  // namespace
