@@ -183,6 +183,13 @@ void ControlsBoard::Refresh() {
   }
   if (engine::GameObject* go = rows.get()) go->SetActive(!touch);
   if (engine::GameObject* go = defaults_button.get()) go->SetActive(!touch);
+  // Without Default controls beside it, Back stands alone in the middle.
+  if (engine::GameObject* go = back_button.get()) {
+    if (auto* layout = go->GetComponent<engine::RectLayout>()) {
+      if (touch && back_x_ == kUnplaced) back_x_ = layout->anchored_position.x;
+      if (back_x_ != kUnplaced) layout->anchored_position.x = touch ? 0.0f : back_x_;
+    }
+  }
   if (engine::GameObject* go = touch_controls.get()) go->SetActive(touch);
   const engine::InputBindings& b = engine::InputSystem::bindings();
   for (size_t i = 0; i < rows_.size() && i < actions.size(); ++i) {

@@ -109,6 +109,8 @@ class ControlsBoard : public engine::Component {
   uint64_t chose_frame_ = 0;
   double chose_at_ = 0;
   bool navigation_was_ = true;
+  static constexpr float kUnplaced = -1e9f;
+  float back_x_ = kUnplaced;  ///< where the data puts Back, beside Default controls
   static inline uint64_t closed_frame_ = ~uint64_t{0};
 };
 

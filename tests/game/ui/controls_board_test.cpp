@@ -230,6 +230,19 @@ TEST_F(ControlsBoardTest, TheRowsFollowTheKeyboardOrTheControllerAsSheSwitches) 
   EXPECT_EQ(Status(), "The game's own controls are back.");
 }
 
+// Phones keep their on-screen controls: the board says what they do, with no rows to change and Back alone.
+TEST_F(ControlsBoardTest, OnAPhoneTheBoardShowsTheOnScreenControls) {
+  gm->plataforma = platform::android;
+  OpenBoard();
+  EXPECT_EQ(Title(), "Controls: touch screen");
+  EXPECT_TRUE(board->touch_controls->activeSelf());
+  EXPECT_FALSE(board->rows->activeSelf());
+  EXPECT_FALSE(board->defaults_button->activeSelf());
+  EXPECT_EQ(Selected(), board->back_button.get());
+  Press("AButton");
+  EXPECT_FALSE(board->IsOpen()) << "Back did not close it";
+}
+
 // Saved controls that cannot be read: the game's own are in use, and the board says so when it opens.
 TEST_F(ControlsBoardTest, UnreadableSavedControlsAreSaidOnTheBoard) {
   const std::string path = engine::Harness::persistentDir() + "/bindings.json";
