@@ -349,6 +349,12 @@ PlayerBindingsStatus InputSystem::LoadPlayerBindings(const std::string& path) {
     SetBindings(d.defaults);
     return d.player_status;
   }
+  if (d.defaults.axes.empty() && d.defaults.buttons.empty()) {
+    // The game's own bindings did not load (the log said why): nothing to read the player's over, and her
+    // file is not to blame.
+    Log::Error("the player's controls in " + path + " are not read: the game has no bindings to read them over");
+    return d.player_status;
+  }
   InputBindings mine;
   std::vector<std::string> errors;
   if (read == ReadStatus::Failed) errors.push_back(why);

@@ -50,7 +50,8 @@ class InputSystem {
   /// SavePlayerBindings. A missing file gives the defaults quietly. One that cannot be used (not the
   /// player's bindings, a key the game does not know, an action left out of reach, a link or a FIFO) gives
   /// the defaults, every fault in the log with a line saying so, and is set aside as path.unreadable-N, so
-  /// the next change does not write over what the player wrote by hand.
+  /// the next change does not write over what the player wrote by hand. When the game's own bindings did
+  /// not load, the file is left alone.
   static PlayerBindingsStatus LoadPlayerBindings(const std::string& path);
   static PlayerBindingsStatus playerBindingsStatus();
   /// Writes the bindings in use to the player's file atomically (a crash leaves the old file). False, with

@@ -161,6 +161,13 @@ TEST_F(RebindingTest, AnUnreadableFileGivesTheGamesOwnControlsAndIsKeptAside) {
   EXPECT_EQ(InputSystem::LoadPlayerBindings(path), PlayerBindingsStatus::loaded);
   EXPECT_EQ(ActionWith(InputSystem::bindings(), BindKind::key, Key("K")), (InputAction{"R1", 0}));
   EXPECT_EQ(ActionWith(InputSystem::bindings(), BindKind::key, Key("Space")), (InputAction{"AButton", 0}));
+
+  // When the game's own bindings gave nothing, the player's file is not to blame and stays where it is.
+  const std::string none = Folder("rebinding_no_defaults") + "/input.json";
+  Write(none, "{}");
+  ASSERT_TRUE(InputSystem::LoadBindingsFile(none));
+  EXPECT_EQ(InputSystem::LoadPlayerBindings(path), PlayerBindingsStatus::defaults);
+  EXPECT_TRUE(std::filesystem::exists(path)) << "the player's file was set aside for the game's own fault";
 }
 
 }  // namespace
