@@ -1,4 +1,4 @@
-// modules: engine_core
+// modules: engine_core engine_data
 // The engine core's costs: a frame of a busy scene, copying and destroying templates, resuming routines.
 #include <benchmark/benchmark.h>
 

@@ -8,6 +8,10 @@
 // system made new for it (so nothing drawn in an earlier change helps), with the per-user art cache empty
 // ("cold": the first visit on a new machine, or after the art changed) or filled by the change before
 // ("warm": every later visit).
+//
+// Every scene of data/build.json after the start scene is measured, so a new room joins without an edit
+// here. PORCELAIN_BENCH_DATA=DIR reads the scenes from another data folder, with the art from the assets/
+// folder beside it (an earlier copy of both, to set a change against what it replaced in one run).
 #include <SDL.h>
 
 #include <benchmark/benchmark.h>
@@ -19,11 +23,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/Harness.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/render/ArtCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -32,6 +38,41 @@
 using namespace engine;
 
 namespace {
+
+std::string DataDir() {
+  const char* dir = std::getenv("PORCELAIN_BENCH_DATA");
+  return dir && *dir ? std::string(dir) : Harness::SourceDataDir();
+}
+
+// The scenes the benchmarks visit: the build list but its start scene, which only hands over to the menu.
+std::vector<SceneEntry>& Scenes() {
+  static std::vector<SceneEntry> scenes;
+  return scenes;
+}
+
+bool ReadScenes() {
+  std::vector<SceneEntry> list;
+  std::vector<std::string> errors;
+  if (!SceneLoader::LoadBuildList(DataDir() + "/build.json", list, errors)) {
+    for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    return false;
+  }
+  for (const SceneEntry& e : list)
+    if (e.build_index != 0) Scenes().push_back(e);
+  return !Scenes().empty();
+}
+
+std::string SceneName(int index) {
+  for (const SceneEntry& e : Scenes())
+    if (e.build_index == index) return e.name;
+  return "scene " + std::to_string(index);
+}
+
+// The scene shown now, when a scene has moved on by itself (an ending to the credits).
+std::string Shown(int index) {
+  const int now = World::Get().activeScene().build_index;
+  return now == index ? SceneName(index) : SceneName(index) + " (showing " + SceneName(now) + ")";
+}
 
 struct Offscreen {
   SDL_Surface* surface;
@@ -53,7 +94,9 @@ class Game {
     HarnessOptions o;
     o.frame_seconds = 1.0 / 60;
     o.persistent_dir = persistent;
+    o.data_dir = DataDir();
     Harness::Boot(o);
+    if (std::getenv("PORCELAIN_BENCH_DATA")) Paths::SetAssetsDir(o.data_dir + "/../assets");
     game::SaveSystem::SetFolder(Paths::PersistentDataPath());
     ArtCache::SetFolder(Paths::PersistentDataPath() + "/cache/art");  // as the game does
     NewRenderSystem();
@@ -96,16 +139,6 @@ std::string Scratch(const std::string& name) {
   return dir;
 }
 
-const char* SceneName(int index) {
-  switch (index) {
-    case 1: return "menu";
-    case 2: return "vestibule";
-    case 3: return "parlour";
-    case 4: return "clock";
-    default: return "?";
-  }
-}
-
 // args: build index, picture height.
 void BM_Frame(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -115,23 +148,22 @@ void BM_Frame(benchmark::State& state) {
   double longest = 0;
   for (auto _ : state) longest = std::max(longest, Game::TimedFrame());
   state.counters["longest_ms"] = longest * 1e3;
-  state.SetLabel(SceneName(index));
+  state.SetLabel(Shown(index));
 }
-BENCHMARK(BM_Frame)
-    ->ArgNames({"scene", "height"})
-    ->ArgsProduct({{1, 2, 3, 4}, {720, 1080}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+
+// The frames of a change while the smoke lifts off the new room (0.9 s from its first frame), past the
+// frames that load the room.
+constexpr int kLiftFrom = 3, kLiftTo = 55;
 
 // args: the room left, the room entered, picture height, warm cache (0 or 1). The reported time is the
-// longest frame of the change.
+// longest frame of the change; lifting_ms is the mean frame while the smoke lifts.
 void BM_RoomChange(benchmark::State& state) {
   const int from = static_cast<int>(state.range(0)), to = static_cast<int>(state.range(1));
   const int height = static_cast<int>(state.range(2));
   const bool warm = state.range(3) != 0;
   const std::string persistent = Scratch("change");
   Game game(height, persistent);
-  double total_longest = 0;
+  double total_longest = 0, total_lifting = 0;
   bool primed = false;
   for (auto _ : state) {
     if (!warm) std::filesystem::remove_all(persistent + "/cache");
@@ -148,37 +180,55 @@ void BM_RoomChange(benchmark::State& state) {
       Harness::StepSeconds(1);
     }
     World::Get().RequestSceneLoad(to);
-    double longest = 0;
+    double longest = 0, lifting = 0;
     std::string frames;
     for (int f = 0; f < 90; ++f) {
       const double t = Game::TimedFrame();
       longest = std::max(longest, t);
+      if (f >= kLiftFrom && f < kLiftTo) lifting += t;
       if (f < 30) frames += std::to_string(static_cast<int>(t * 1e3)) + " ";
     }
+    total_lifting += lifting / (kLiftTo - kLiftFrom);
     // PORCELAIN_BENCH_FRAMES=1 shows the first frames of each change, in milliseconds.
-    if (std::getenv("PORCELAIN_BENCH_FRAMES")) std::fprintf(stderr, "%s -> %s: %s\n", SceneName(from), SceneName(to), frames.c_str());
+    if (std::getenv("PORCELAIN_BENCH_FRAMES"))
+      std::fprintf(stderr, "%s -> %s: %s\n", SceneName(from).c_str(), SceneName(to).c_str(), frames.c_str());
     total_longest += longest;
     state.SetIterationTime(longest);
   }
   state.counters["longest_ms"] = total_longest * 1e3 / static_cast<double>(state.iterations());
-  state.SetLabel(std::string(SceneName(from)) + " -> " + SceneName(to) + (warm ? ", warm cache" : ", cold cache"));
+  state.counters["lifting_ms"] = total_lifting * 1e3 / static_cast<double>(state.iterations());
+  state.SetLabel(SceneName(from) + " -> " + Shown(to) + (warm ? ", warm cache" : ", cold cache"));
 }
-BENCHMARK(BM_RoomChange)
-    ->ArgNames({"from", "to", "height", "warm"})
-    ->Args({1, 2, 720, 0})
-    ->Args({2, 3, 720, 0})
-    ->Args({3, 4, 720, 0})
-    ->Args({1, 2, 720, 1})
-    ->Args({2, 3, 720, 1})
-    ->Args({3, 4, 720, 1})
-    ->Args({1, 2, 1080, 0})
-    ->Args({2, 3, 1080, 0})
-    ->Args({3, 4, 1080, 0})
-    ->Args({1, 2, 1080, 1})
-    ->Args({2, 3, 1080, 1})
-    ->Args({3, 4, 1080, 1})
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+
+// Every scene's frame at both heights; every scene entered from the one listed before it, cold and warm.
+void Register() {
+  for (const int height : {720, 1080})
+    for (const SceneEntry& e : Scenes())
+      benchmark::RegisterBenchmark("BM_Frame", BM_Frame)
+          ->ArgNames({"scene", "height"})
+          ->Args({e.build_index, height})
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(1.0);
+  for (const int height : {720, 1080})
+    for (const int warm : {0, 1})
+      for (size_t k = 1; k < Scenes().size(); ++k)
+        benchmark::RegisterBenchmark("BM_RoomChange", BM_RoomChange)
+            ->ArgNames({"from", "to", "height", "warm"})
+            ->Args({Scenes()[k - 1].build_index, Scenes()[k].build_index, height, warm})
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
+
+// Our own main: the benchmarks are made from the build list, which is read before they run.
+int main(int argc, char** argv) {
+  if (!ReadScenes()) return 1;
+  Register();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
