@@ -121,6 +121,7 @@ class Game {
     World::Get().RemoveSystem(render_.get());
     render_.reset();
   }
+  RenderSystem& render() { return *render_; }
   // Seconds the next frame takes, logic and drawing.
   static double TimedFrame() {
     const auto t0 = std::chrono::steady_clock::now();
@@ -132,6 +133,13 @@ class Game {
   Offscreen out_;
   std::unique_ptr<RenderSystem> render_;
 };
+
+// PORCELAIN_BENCH_SHOTS=DIR keeps pictures of what was measured there (the last frame of each scene, and
+// frames of each change while the smoke lifts), to hold a change against what it replaced.
+void Shot(Game& game, const std::string& name) {
+  const char* dir = std::getenv("PORCELAIN_BENCH_SHOTS");
+  if (dir && *dir) game.render().SaveScreenshot(std::string(dir) + "/" + name + ".png");
+}
 
 std::string Scratch(const std::string& name) {
   const std::string dir = (std::filesystem::temp_directory_path() / ("porcelain-bench-" + name)).string();
@@ -147,6 +155,7 @@ void BM_Frame(benchmark::State& state) {
   Harness::StepSeconds(3);  // the smoke gone, every picture at its settled size
   double longest = 0;
   for (auto _ : state) longest = std::max(longest, Game::TimedFrame());
+  Shot(game, "frame-" + std::to_string(index) + "-" + std::to_string(height));
   state.counters["longest_ms"] = longest * 1e3;
   state.SetLabel(Shown(index));
 }
@@ -187,6 +196,7 @@ void BM_RoomChange(benchmark::State& state) {
       longest = std::max(longest, t);
       if (f >= kLiftFrom && f < kLiftTo) lifting += t;
       if (f < 30) frames += std::to_string(static_cast<int>(t * 1e3)) + " ";
+      if (f % 8 == 2 && f < kLiftTo) Shot(game, std::to_string(from) + "-" + std::to_string(to) + "-" + std::to_string(height) + "-" + std::to_string(f));
     }
     total_lifting += lifting / (kLiftTo - kLiftFrom);
     // PORCELAIN_BENCH_FRAMES=1 shows the first frames of each change, in milliseconds.

@@ -14,13 +14,34 @@ namespace engine {
 
 namespace {
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// The picture DrawSprite draws for a sprite over t (target pixels). A large picture new to the cache (a
+// cinematic's illustration) is made on the cache's worker and shown from the frame it is ready in; small
+// ones (buttons, icons, letters) are made at once.
+TextureCache::Texture PictureFor(TextureCache& textures, const Sprite& sprite, const Rect& t) {
+  const float pixels = std::fabs(t.w) * std::fabs(t.h);
+  const TextureCache::Need need = pixels >= ArtCache::kMinPixels ? TextureCache::Need::Later : TextureCache::Need::Now;
+  return textures.Get(sprite, std::fabs(t.w), std::fabs(t.h), TextureCache::Fit::Exact, need);
+}
+
+// Where a picture made for about t's size is copied one to one: at its own size, centred on whole pixels
+// (sharp, and the software renderer's unscaled blit instead of its stretching one). The rasteriser keeps
+// an SVG's proportions, so a picture may be a pixel narrower or shorter than t; half a pixel at each edge
+// does not show. False when the picture is stretched over t instead.
+bool OneToOne(const Rect& t, int tex_w, int tex_h, SDL_Rect& out) {
+  if (t.w <= 0 || t.h <= 0 || std::fabs(t.w - tex_w) > 1 || std::fabs(t.h - tex_h) > 1) return false;
+  out = {static_cast<int>(std::lround(t.x + (t.w - tex_w) * 0.5f)), static_cast<int>(std::lround(t.y + (t.h - tex_h) * 0.5f)),
+         tex_w, tex_h};
+  return true;
+}
 }  // namespace
 
-void RenderContext::Begin(int target_w, int target_h, const Camera* camera) {
+void RenderContext::Begin(int target_w, int target_h, const Camera* camera, OverlayPart part) {
   target_w_ = std::max(1, target_w);
   target_h_ = std::max(1, target_h);
   scale_ = static_cast<float>(target_h_) / kReferenceHeight;
   camera_ = camera;
+  part_ = part;
 }
 
 Rect RenderContext::ToTarget(const Rect& r) const {
@@ -93,21 +114,13 @@ void RenderContext::DrawSprite(const Sprite* sprite, const Rect& dst, Color colo
                                bool flip_y) {
   if (!sprite || dst.w == 0 || dst.h == 0 || color.a <= 0) return;
   const Rect t = ToTarget(dst);
-  // A large picture new to the cache (a cinematic's illustration) is made on the cache's worker and shown
-  // from the frame it is ready in; small ones (buttons, icons, letters) are made at once.
-  const float pixels = std::fabs(t.w) * std::fabs(t.h);
-  const TextureCache::Need need = pixels >= ArtCache::kMinPixels ? TextureCache::Need::Later : TextureCache::Need::Now;
-  const TextureCache::Texture tex = textures_->Get(*sprite, std::fabs(t.w), std::fabs(t.h), TextureCache::Fit::Exact, need);
+  const TextureCache::Texture tex = PictureFor(*textures_, *sprite, t);
   if (!tex) return;
   // An opaque picture drawn whole needs no blending: a plain copy on the software renderer.
   SDL_SetTextureBlendMode(tex.texture, tex.opaque && color.a >= 1 && rotation == 0 ? SDL_BLENDMODE_NONE
                                                                                     : SDL_BLENDMODE_BLEND);
-  if (rotation == 0 && !flip_x && !flip_y && t.w > 0 && t.h > 0 && std::fabs(t.w - tex.w) < 1 &&
-      std::fabs(t.h - tex.h) < 1) {
-    // The picture was made at this size: placed on whole pixels at its own size, the copy is one to one
-    // (sharp, and the software renderer's unscaled blit instead of its stretching one).
-    const SDL_Rect d{static_cast<int>(std::lround(t.x + (t.w - tex.w) * 0.5f)),
-                     static_cast<int>(std::lround(t.y + (t.h - tex.h) * 0.5f)), tex.w, tex.h};
+  SDL_Rect d;
+  if (rotation == 0 && !flip_x && !flip_y && OneToOne(t, tex.w, tex.h, d)) {
     const Uint8 alpha = Byte(color.a);
     if (alpha < 255 && color.r >= 1 && color.g >= 1 && color.b >= 1) {
       // A steady transparency: its picture with the alpha already in it blends on the fast path.
@@ -126,6 +139,24 @@ void RenderContext::DrawSprite(const Sprite* sprite, const Rect& dst, Color colo
     return;
   }
   DrawTexture(tex.texture, nullptr, dst, color, rotation, flip_x, flip_y);
+}
+
+bool RenderContext::Covers(const Sprite* sprite, const Rect& dst, Color color) const {
+  if (color.a < 1) return false;
+  const Rect t = ToTarget(dst);
+  float x0 = t.x, y0 = t.y, x1 = t.x + t.w, y1 = t.y + t.h;
+  if (sprite) {
+    const TextureCache::Texture tex = PictureFor(*textures_, *sprite, t);
+    if (!tex || !tex.opaque) return false;
+    SDL_Rect d;
+    if (OneToOne(t, tex.w, tex.h, d)) {
+      x0 = static_cast<float>(d.x);
+      y0 = static_cast<float>(d.y);
+      x1 = static_cast<float>(d.x + d.w);
+      y1 = static_cast<float>(d.y + d.h);
+    }
+  }
+  return x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(target_w_) && y1 >= static_cast<float>(target_h_);
 }
 
 void RenderContext::FillRect(const Rect& dst, Color color) {

@@ -15,6 +15,13 @@ class Camera;
 class Sprite;
 class TextureCache;
 
+/// Which part of its drawing an interface pass is asked for (RenderSystem::AddOverlayPass).
+enum class OverlayPart {
+  All,       ///< everything, on the picture
+  SoftLead,  ///< only the soft pictures it begins with, on the world's frame at the world's resolution
+  Rest,      ///< everything after that lead, on the picture
+};
+
 class RenderContext {
  public:
   static constexpr float kReferenceWidth = 1920;
@@ -41,6 +48,10 @@ class RenderContext {
                    float rotation = 0, bool flip_x = false, bool flip_y = false);
   /// Fills dst (reference pixels) with colour, blended by its alpha.
   void FillRect(const Rect& dst, Color color);
+  /// Whether DrawSprite(sprite, dst, color) unrotated, or FillRect(dst, color) for a null sprite, paints every
+  /// pixel of the target opaque, so nothing drawn before it shows. May make the sprite's picture (as the
+  /// draw would); false while the picture is not ready.
+  bool Covers(const Sprite* sprite, const Rect& dst, Color color) const;
   /// Limits drawing to r (reference pixels) until ClearClip.
   void SetClip(const Rect& r);
   void ClearClip();
@@ -56,8 +67,11 @@ class RenderContext {
   Rect ToTarget(const Rect& reference) const;
   Vector2 ToReference(Vector2 target_px) const;
 
+  /// The part of its drawing a pass is asked for now.
+  OverlayPart part() const { return part_; }
+
   // ---- render system use
-  void Begin(int target_w, int target_h, const Camera* camera);
+  void Begin(int target_w, int target_h, const Camera* camera, OverlayPart part = OverlayPart::All);
 
  private:
   /// For a texture stretched over d (target pixels) that reaches past the target: the part on the target
@@ -69,6 +83,7 @@ class RenderContext {
   const Camera* camera_ = nullptr;
   int target_w_ = 1920, target_h_ = 1080;
   float scale_ = 1;
+  OverlayPart part_ = OverlayPart::All;
 };
 
 }  // namespace engine

@@ -47,11 +47,12 @@ uint32_t Hash(uint32_t x) {
 }
 
 // Copies tex centred on (cx, cy) at w x h target pixels; sizes within a pixel of the texture's own are
-// snapped to it so the copy is one to one (sharp, and the software renderer's fast path).
+// snapped to it so the copy is one to one (sharp, and the software renderer's fast path). The rasteriser
+// keeps an SVG's proportions, so its picture may be a pixel short of the size asked.
 void DrawCentred(SDL_Renderer* r, SDL_Texture* tex, int tex_w, int tex_h, float cx, float cy, float w, float h,
                  float rotation_deg, bool flip_x, bool flip_y, Color c, SDL_BlendMode blend) {
   SDL_FRect d;
-  if (std::fabs(w - tex_w) < 1 && std::fabs(h - tex_h) < 1) {
+  if (std::fabs(w - tex_w) <= 1 && std::fabs(h - tex_h) <= 1) {
     d = {std::round(cx - tex_w * 0.5f), std::round(cy - tex_h * 0.5f), static_cast<float>(tex_w),
          static_cast<float>(tex_h)};
   } else {
@@ -168,10 +169,10 @@ bool RenderSystem::EnsureTargets(int w, int h, int world_divisor) {
   return frame_ && light_ && (!own_picture || picture_);
 }
 
-int RenderSystem::AddOverlayPass(OverlayPass pass, int order) {
+int RenderSystem::AddOverlayPass(OverlayPass pass, int order, OverlayPlanner planner) {
   const int id = next_pass_id_++;
   auto at = std::upper_bound(passes_.begin(), passes_.end(), order, [](int o, const Pass& p) { return o < p.order; });
-  passes_.insert(at, Pass{id, order, std::move(pass)});
+  passes_.insert(at, Pass{id, order, std::move(pass), std::move(planner), {}});
   return id;
 }
 
@@ -208,14 +209,41 @@ void RenderSystem::RenderFrame() {
 
   Camera* cam = Camera::main();
   if (cam) cam->SyncFromFollowCamera();
+  context_->Begin(picture_w_, picture_h_, cam);
+  const size_t first = PlanPasses();
+  const bool covered = first < passes_.size() && passes_[first].plan.covers;
+  // A soft lead drawn at the world's resolution costs a quarter of the pixels, and is the same to the eye.
+  size_t lead = passes_.size();
+  if (!covered && world_divisor_ > 1) {
+    for (size_t k = first; k < passes_.size(); ++k) {
+      if (!passes_[k].plan.draws) continue;
+      if (passes_[k].plan.soft_lead) lead = k;
+      break;
+    }
+  }
+
   SDL_SetRenderTarget(renderer_, frame_.get());
   SDL_RenderSetClipRect(renderer_, nullptr);
-  FillAll(renderer_, cam ? Color{cam->background_color.r, cam->background_color.g, cam->background_color.b, 1} : Color::Black(),
-          SDL_BLENDMODE_NONE);
-  if (cam) {
-    DrawWorld(cam);
-    if (const PostProcessVolume* v = PostProcessVolume::Current()) ApplyPostProcessing(*v);
-    if (const Material* m = cam->imageEffect()) ApplyImageEffect(*m);
+  if (covered) {
+    // Nothing of the world shows under the cover, yet a room's new art is made while it shows (a story
+    // page at a room's entry), so the room is whole the moment the page goes.
+    if (cam) PrefetchWorld(cam);
+    stats_.covered = true;
+  } else {
+    FillAll(renderer_, cam ? Color{cam->background_color.r, cam->background_color.g, cam->background_color.b, 1} : Color::Black(),
+            SDL_BLENDMODE_NONE);
+    if (cam) {
+      DrawWorld(cam);
+      if (const PostProcessVolume* v = PostProcessVolume::Current()) ApplyPostProcessing(*v);
+      if (const Material* m = cam->imageEffect()) ApplyImageEffect(*m);
+    }
+    if (lead < passes_.size()) {
+      context_->Begin(frame_w_, frame_h_, cam, OverlayPart::SoftLead);
+      RunPass(lead);
+      SDL_SetRenderTarget(renderer_, frame_.get());
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      stats_.soft_lead = true;
+    }
   }
 
   const SDL_Rect dst{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), picture_w_, picture_h_};
@@ -230,24 +258,18 @@ void RenderSystem::RenderFrame() {
     SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
     // A nearest stretch: the software renderer's linear one costs as much again as the whole world at this
     // size, and under the darkness the doubled pixels hardly show.
-    SDL_RenderCopy(renderer_, frame_.get(), nullptr, &dst);
+    if (!covered) SDL_RenderCopy(renderer_, frame_.get(), nullptr, &dst);
     SDL_RenderSetViewport(renderer_, &dst);
   } else if (picture_) {
     SDL_SetRenderTarget(renderer_, picture_.get());
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, frame_.get(), nullptr, nullptr);
+    if (!covered) SDL_RenderCopy(renderer_, frame_.get(), nullptr, nullptr);
   }
   SDL_Texture* const picture = direct_ ? nullptr : Picture();
-  context_->Begin(picture_w_, picture_h_, cam);
-  for (Pass& p : passes_) {
-    try {
-      p.fn(*context_);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("interface pass failed: ") + e.what());
-    } catch (...) {
-      Log::Error("interface pass failed");
-    }
+  for (size_t k = first; k < passes_.size(); ++k) {
+    context_->Begin(picture_w_, picture_h_, cam, k == lead ? OverlayPart::Rest : OverlayPart::All);
+    RunPass(k);
     SDL_SetRenderTarget(renderer_, picture);
     // Setting the target resets the viewport: the interface of the next pass goes on the picture's place.
     if (direct_) SDL_RenderSetViewport(renderer_, &dst);
@@ -268,6 +290,34 @@ void RenderSystem::RenderFrame() {
   textures_->EndFrame();
   rendered_ = true;
   ++frame_counter_;
+}
+
+size_t RenderSystem::PlanPasses() {
+  size_t first = 0;
+  for (size_t k = 0; k < passes_.size(); ++k) {
+    Pass& p = passes_[k];
+    p.plan = OverlayPlan{};
+    if (!p.planner) continue;
+    try {
+      p.plan = p.planner(*context_);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("interface plan failed: ") + e.what());
+    } catch (...) {
+      Log::Error("interface plan failed");
+    }
+    if (p.plan.covers) first = k;
+  }
+  return first;
+}
+
+void RenderSystem::RunPass(size_t k) {
+  try {
+    passes_[k].fn(*context_);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("interface pass failed: ") + e.what());
+  } catch (...) {
+    Log::Error("interface pass failed");
+  }
 }
 
 // ---------------------------------------------------------------- the world
@@ -292,10 +342,29 @@ void RenderSystem::CollectItems() {
   });
 }
 
+void RenderSystem::SetView(const Camera& cam) {
+  const Vector2 c = cam.Centre();
+  view_ = {c.x, c.y, static_cast<float>(frame_h_) / (2 * cam.orthographic_size), frame_w_, frame_h_};
+}
+
+void RenderSystem::PrefetchWorld(Camera* cam) {
+  if (cam->orthographic_size <= 0) return;
+  SetView(*cam);
+  CollectItems();
+  for (const DrawItem& item : items_) DrawItemTo(item, /*draw=*/false);
+  if (LightingSettings::Current()) ApplyLightMap(/*draw=*/false);
+  for (const SpriteMask* m : RenderLists::masks.items()) {
+    if (!m->sprite) continue;
+    const auto [w, h, cx, cy, sc] = Place(m->transform(), m->DrawSize());
+    if (w >= 0.25f && h >= 0.25f) textures_->Silhouette(*m->sprite, w, h, m->alpha_cutoff);
+  }
+  if (const PostProcessVolume* v = PostProcessVolume::Current(); v && v->weight > 0)
+    PostTexture(*v, std::clamp(v->weight, 0.0f, 1.0f));
+}
+
 void RenderSystem::DrawWorld(Camera* cam) {
   if (cam->orthographic_size <= 0) return;
-  const Vector2 c = cam->Centre();
-  view_ = {c.x, c.y, static_cast<float>(frame_h_) / (2 * cam->orthographic_size), frame_w_, frame_h_};
+  SetView(*cam);
   CollectItems();
   masks_ready_ = false;
   bool light_done = LightingSettings::Current() == nullptr;
@@ -338,7 +407,7 @@ RenderSystem::Placement RenderSystem::Place(const Transform& tr, Vector2 draw_si
           (p.x - view_.cx) * view_.ppu + view_.w * 0.5f, view_.h * 0.5f - (p.y - view_.cy) * view_.ppu, sc};
 }
 
-void RenderSystem::DrawItemTo(const DrawItem& item) {
+void RenderSystem::DrawItemTo(const DrawItem& item, bool draw) {
   if (const SpriteRenderer* r = item.sprite) {
     const Transform& tr = r->transform();
     const auto [w, h, cx, cy, sc] = Place(tr, r->DrawSize());
@@ -346,7 +415,7 @@ void RenderSystem::DrawItemTo(const DrawItem& item) {
     const float rad = 0.5f * (w + h);
     if (cx + rad < 0 || cy + rad < 0 || cx - rad > view_.w || cy - rad > view_.h) return;
     const TextureCache::Texture tex = textures_->Get(*r->sprite, w, h, TextureCache::Fit::Exact, TextureCache::Need::Later);
-    if (!tex) return;
+    if (!tex || !draw) return;
     // An opaque picture drawn without rotation or transparency needs no blending: several times cheaper
     // on the software renderer, and floors and walls are the largest pictures of a room.
     const float rot = tr.rotation();
@@ -370,10 +439,12 @@ void RenderSystem::DrawItemTo(const DrawItem& item) {
       const float aspect = ws.y > 0 ? ws.x / ws.y : 1;
       const TextureCache::Texture tex =
           textures_->Get(*ps.sprite, s * aspect, s, TextureCache::Fit::Loose, TextureCache::Need::Later);
+      if (!draw) return;  // one particle's picture will do for all
       if (!tex) continue;
       DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, s * aspect, s, v.rotation, false, false, v.color,
                   SDL_BLENDMODE_BLEND);
     } else {
+      if (!draw) return;
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a));
       const SDL_FRect d{cx - s * 0.5f, cy - s * 0.5f, s, s};
@@ -454,12 +525,14 @@ void RenderSystem::DrawMaskedRun(size_t begin, size_t end) {
   ++stats_.masked_runs;
 }
 
-void RenderSystem::ApplyLightMap() {
+void RenderSystem::ApplyLightMap(bool draw) {
   const LightingSettings* settings = LightingSettings::Current();
   if (!settings) return;
-  SDL_SetRenderTarget(renderer_, light_.get());
-  const Color a = settings->ambient;
-  FillAll(renderer_, {a.r, a.g, a.b, 1}, SDL_BLENDMODE_NONE);
+  if (draw) {
+    SDL_SetRenderTarget(renderer_, light_.get());
+    const Color a = settings->ambient;
+    FillAll(renderer_, {a.r, a.g, a.b, 1}, SDL_BLENDMODE_NONE);
+  }
   const float k_px = 1.0f / static_cast<float>(light_divisor_);
   const float lw = view_.w * k_px, lh = view_.h * k_px;
   for (const Light2D* l : RenderLists::lights.items()) {
@@ -473,7 +546,7 @@ void RenderSystem::ApplyLightMap() {
     const float rad = 0.5f * (w + h);
     if (cx + rad < 0 || cy + rad < 0 || cx - rad > lw || cy - rad > lh) continue;
     const TextureCache::Texture tex = textures_->Get(*l->sprite, w, h, TextureCache::Fit::Exact, TextureCache::Need::Later);
-    if (!tex) continue;
+    if (!tex || !draw) continue;
     // Colour modulation stops at 1, so a strong light is added in several passes.
     const int passes = std::clamp(static_cast<int>(std::ceil(l->intensity)), 1, 8);
     const float k = std::min(l->intensity, 8.0f) / static_cast<float>(passes);
@@ -483,6 +556,7 @@ void RenderSystem::ApplyLightMap() {
                   SDL_BLENDMODE_ADD);
     ++stats_.lights;
   }
+  if (!draw) return;
   SDL_SetRenderTarget(renderer_, frame_.get());
   SDL_SetTextureBlendMode(light_.get(), SDL_BLENDMODE_MOD);
   // Filtered stretching is free on a GPU; the software renderer's filtered path with blending goes

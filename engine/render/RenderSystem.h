@@ -34,6 +34,13 @@ class Material;
 class RenderSystem : public WorldSystem {
  public:
   using OverlayPass = std::function<void(RenderContext&)>;
+  /// What an overlay pass will draw this frame, told before the world is drawn.
+  struct OverlayPlan {
+    bool draws = true;       ///< it draws anything at all
+    bool covers = false;     ///< it paints every pixel of the picture opaque (a backdrop over the whole screen)
+    bool soft_lead = false;  ///< what it draws first is soft (smoke, haze), fit for the world's resolution
+  };
+  using OverlayPlanner = std::function<OverlayPlan(RenderContext&)>;
 
   explicit RenderSystem(SDL_Renderer* renderer);
   ~RenderSystem() override;
@@ -69,7 +76,15 @@ class RenderSystem : public WorldSystem {
 
   /// Adds an interface pass, drawn after the world in ascending order (equal orders in the order added).
   /// Returns an id for RemoveOverlayPass. Passes may not add or remove passes while they run.
-  int AddOverlayPass(OverlayPass pass, int order);
+  ///
+  /// A planner, when given, is asked every frame before the world is drawn, with the context set for the
+  /// picture. When the last pass that covers the picture is found, the world and the passes before it are
+  /// not drawn (the world's pictures are still asked for, so they are ready when the cover goes), and that
+  /// pass leaves out what lies under its cover itself. With the world drawn at a lower resolution and
+  /// nothing covering it, the first pass that draws, if it leads with soft pictures, is asked for its
+  /// OverlayPart::SoftLead on the world's frame after the world's effects, then for OverlayPart::Rest in
+  /// its turn; every other pass is asked for OverlayPart::All (RenderContext::part).
+  int AddOverlayPass(OverlayPass pass, int order, OverlayPlanner planner = {});
   void RemoveOverlayPass(int id);
 
   /// Writes the last rendered frame (world and interface, without the letterbox bars) as a PNG. Returns
@@ -101,6 +116,8 @@ class RenderSystem : public WorldSystem {
     int masked_runs = 0;
     bool lit = false;
     bool post_processed = false;
+    bool covered = false;    ///< a pass covered the picture: the world was not drawn
+    bool soft_lead = false;  ///< a pass drew its soft lead on the world's frame
   };
   const Stats& lastStats() const { return stats_; }
 
@@ -130,13 +147,21 @@ class RenderSystem : public WorldSystem {
   void DestroyTargets();
   TextureHandle MakeTarget(int w, int h);
   void CollectItems();
+  void SetView(const Camera& cam);
   void DrawWorld(Camera* cam);
-  void DrawItemTo(const DrawItem& item);
+  /// Asks for every picture DrawWorld and the post-processing would draw, without drawing.
+  void PrefetchWorld(Camera* cam);
+  /// Draws the item, or with draw false only asks for its pictures.
+  void DrawItemTo(const DrawItem& item, bool draw = true);
+  /// Draws the light map over the frame, or with draw false only asks for the lights' pictures.
+  void ApplyLightMap(bool draw = true);
+  /// Asks every pass's planner; returns the index of the first pass to draw.
+  size_t PlanPasses();
+  void RunPass(size_t k);
   bool ItemBounds(const DrawItem& item, float& x0, float& y0, float& x1, float& y1) const;
   Placement Place(const Transform& tr, Vector2 draw_size) const;
   void DrawMaskedRun(size_t begin, size_t end);
   void PrepareMasks();
-  void ApplyLightMap();
   void ApplyPostProcessing(const PostProcessVolume& v);
   void ApplyImageEffect(const Material& m);
   void DrawNoise(SDL_Texture* noise, float intensity, unsigned seed);
@@ -202,6 +227,8 @@ class RenderSystem : public WorldSystem {
   struct Pass {
     int id, order;
     OverlayPass fn;
+    OverlayPlanner planner;
+    OverlayPlan plan;
   };
   std::vector<Pass> passes_;
   int next_pass_id_ = 1;

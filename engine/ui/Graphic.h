@@ -33,6 +33,15 @@ class Graphic : public Component {
   /// The colour drawn: color times the control state's tint, with alpha 0 while hidden by a toggle.
   Color DrawColor() const;
 
+  // ---- what the frame's plan asks before anything is drawn
+  /// Whether Draw would paint every pixel of the picture opaque (a backdrop over the whole screen): nothing
+  /// drawn before it shows, so none of it is drawn.
+  virtual bool CoversScreen(const UiPainter& /*painter*/, const UiDrawInfo& /*where*/) const { return false; }
+  /// Whether Draw would show nothing (hidden, transparent, an empty text).
+  virtual bool DrawsNothing() const { return DrawColor().a <= 0; }
+  /// A soft picture (smoke, haze), which looks the same drawn at the world's lower resolution.
+  virtual bool Soft() const { return false; }
+
   // ---- controls' use (runtime, never copied)
   void SetStateTint(const Color& c) { state_tint_ = c; }
   const Color& stateTint() const { return state_tint_; }

@@ -16,6 +16,7 @@ PORCELAIN_COMPONENT_BASE(Image, Graphic) {
   t.Field("preserve_aspect", &Image::preserve_aspect, "fit the sprite inside the rect without stretching it");
   t.Field("type", &Image::type, "Simple draws the whole sprite; Filled draws fill_amount of it");
   t.Field("fill_amount", &Image::fill_amount, "0..1 of the width, from the left, for Filled images");
+  t.Field("soft", &Image::soft, "a soft picture (smoke, haze), drawn at the world's resolution where nothing sharp lies under it");
   t.Method("SetNativeSize", &Image::SetNativeSize);
 }
 
@@ -50,6 +51,15 @@ void Image::Draw(UiPainter& painter, const UiDrawInfo& where) {
     painter.FillRect(dst, c);
   }
   if (clip) painter.ClearClip();
+}
+
+bool Image::DrawsNothing() const {
+  return DrawColor().a <= 0 || (type == ImageType::Filled && fill_amount <= 0);
+}
+
+bool Image::CoversScreen(const UiPainter& painter, const UiDrawInfo& where) const {
+  if (where.rotation != 0 || (type == ImageType::Filled && fill_amount < 1)) return false;
+  return painter.Covers(activeSprite(), PictureRect(where.screen), DrawColor());
 }
 
 void Image::SetNativeSize() {

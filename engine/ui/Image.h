@@ -16,8 +16,14 @@ class Image : public Graphic {
   bool preserve_aspect = false;
   ImageType type = ImageType::Simple;
   float fill_amount = 1;            ///< 0..1 of the width, from the left, for Filled images
+  /// A soft picture (smoke, haze): when nothing sharp is drawn under it, it goes on the world's frame at
+  /// the world's resolution (a quarter of the pixels to blend on the software renderer) and looks the same.
+  bool soft = false;
 
   void Draw(UiPainter& painter, const UiDrawInfo& where) override;
+  bool CoversScreen(const UiPainter& painter, const UiDrawInfo& where) const override;
+  bool DrawsNothing() const override;
+  bool Soft() const override { return soft; }
 
   /// The sprite drawn now: a control's state sprite when it swaps sprites, else sprite.
   const Sprite* activeSprite() const { return override_sprite_ ? override_sprite_ : sprite; }

@@ -13,6 +13,9 @@ void RenderContextPainter::DrawTexture(SDL_Texture* texture, const Rect& dst, co
 }
 
 void RenderContextPainter::FillRect(const Rect& dst, const Color& color) { context_.FillRect(dst, color); }
+bool RenderContextPainter::Covers(const Sprite* sprite, const Rect& dst, const Color& color) const {
+  return context_.Covers(sprite, dst, color);
+}
 void RenderContextPainter::SetClip(const Rect& r) { context_.SetClip(r); }
 void RenderContextPainter::ClearClip() { context_.ClearClip(); }
 SDL_Renderer* RenderContextPainter::renderer() const { return context_.renderer(); }

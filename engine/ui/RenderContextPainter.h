@@ -14,6 +14,7 @@ class RenderContextPainter final : public UiPainter {
   void DrawSprite(const Sprite* sprite, const Rect& dst, const Color& color, float rotation) override;
   void DrawTexture(SDL_Texture* texture, const Rect& dst, const Color& color) override;
   void FillRect(const Rect& dst, const Color& color) override;
+  bool Covers(const Sprite* sprite, const Rect& dst, const Color& color) const override;
   void SetClip(const Rect& r) override;
   void ClearClip() override;
   SDL_Renderer* renderer() const override;

@@ -45,6 +45,7 @@ class Text : public Graphic {
   void SetText(const std::string& s) { text = s; }
 
   void Draw(UiPainter& painter, const UiDrawInfo& where) override;
+  bool DrawsNothing() const override { return text.empty() || DrawColor().a <= 0; }
 
   /// Lays the text out for a width in layout pixels; cached while text, font, size, wrap and width stay.
   /// False (no lines) when the font cannot be had.

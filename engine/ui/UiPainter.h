@@ -20,6 +20,9 @@ class UiPainter {
   /// Draws a whole texture over dst, tinted (text lines are white glyphs, so the tint is their colour).
   virtual void DrawTexture(SDL_Texture* texture, const Rect& dst, const Color& color) = 0;
   virtual void FillRect(const Rect& dst, const Color& color) = 0;
+  /// Whether DrawSprite(sprite, dst, color, 0), or FillRect for a null sprite, paints every pixel of the
+  /// picture opaque, so nothing drawn before it shows. False where the painter cannot tell.
+  virtual bool Covers(const Sprite* /*sprite*/, const Rect& /*dst*/, const Color& /*color*/) const { return false; }
   /// Limits drawing to r until ClearClip (no nesting).
   virtual void SetClip(const Rect& r) = 0;
   virtual void ClearClip() = 0;

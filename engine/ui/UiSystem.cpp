@@ -98,13 +98,28 @@ void UiSystem::AttachTo(RenderSystem& render) {
           WorldCanvas::DrawAll(painter, *camera);
         }
       },
-      WorldCanvas::kOverlayOrder);
+      WorldCanvas::kOverlayOrder,
+      [](RenderContext& context) {
+        RenderSystem::OverlayPlan plan;
+        const Camera* camera = context.camera();
+        plan.draws = camera && WorldCanvas::DrawsAny(*camera);
+        return plan;
+      });
   pass_id_ = render.AddOverlayPass(
       [](RenderContext& context) {
         RenderContextPainter painter(context);
-        UiSystem::Get().Draw(painter);
+        UiSystem::Get().DrawPart(painter, context.part());
       },
-      kOverlayOrder);
+      kOverlayOrder,
+      [](RenderContext& context) {
+        const RenderContextPainter painter(context);
+        const FramePlan p = UiSystem::Get().Plan(painter);
+        RenderSystem::OverlayPlan plan;
+        plan.draws = p.draws;
+        plan.covers = p.covers;
+        plan.soft_lead = p.soft_lead;
+        return plan;
+      });
 }
 
 void UiSystem::EnsureOverlayPass() {
@@ -388,18 +403,71 @@ void UiSystem::ClearFocusedField(InputField* f) {
 
 // ---------------------------------------------------------------- drawing
 
-void UiSystem::Draw(UiPainter& painter) {
-  if (SDL_Renderer* r = painter.renderer(); r && r != last_renderer_) {
-    if (last_renderer_) Text::ForgetAllTextures();
-    last_renderer_ = r;
-  }
+void UiSystem::ApplyControlStates() {
   for (Selectable* s : UiLists::selectables.items()) {
     if (auto* f = dynamic_cast<InputField*>(s)) f->Refresh();  // the text field may have been written directly
     s->ApplyState();
   }
-  drawn_ = 0;
+}
+
+void UiSystem::Draw(UiPainter& painter) {
+  planned_ = false;
+  DrawPart(painter, OverlayPart::All);
+}
+
+UiSystem::FramePlan UiSystem::Plan(const UiPainter& painter) {
+  // The controls' colours and sprites are what the cover and the lead are judged by.
+  ApplyControlStates();
   SortCanvases();
-  for (Canvas* c : sorted_) drawn_ += DrawTree(painter, *c->gameObject(), CanvasNode(*c));
+  kinds_.clear();
+  int cover = -1;
+  bool caret = false;
+  for (Canvas* c : sorted_) {
+    ForEachGraphic(*c->gameObject(), CanvasNode(*c), [&](Graphic& g, const UiDrawInfo& where) {
+      const uint8_t kind = g.DrawsNothing() ? 0 : (g.Soft() ? 1 : 2);
+      if (kind != 0 && g.CoversScreen(painter, where)) cover = static_cast<int>(kinds_.size());
+      kinds_.push_back(kind);
+    });
+  }
+  if (InputField* f = focused_.get(); f && f->isActiveAndEnabled()) caret = true;
+  FramePlan p;
+  p.covers = cover >= 0;
+  p.first = std::max(cover, 0);
+  const int n = static_cast<int>(kinds_.size());
+  for (int i = p.first; i < n; ++i) p.draws = p.draws || kinds_[static_cast<size_t>(i)] != 0;
+  // The soft lead: the soft pictures before anything sharp (a caret is sharp and could be anywhere).
+  p.lead_end = p.first;
+  if (!p.covers && !caret) {
+    while (p.lead_end < n && kinds_[static_cast<size_t>(p.lead_end)] != 2) {
+      p.soft_lead = p.soft_lead || kinds_[static_cast<size_t>(p.lead_end)] == 1;
+      ++p.lead_end;
+    }
+  }
+  if (!p.soft_lead) p.lead_end = p.first;
+  plan_ = p;
+  planned_ = true;
+  return p;
+}
+
+void UiSystem::DrawPart(UiPainter& painter, OverlayPart part) {
+  if (SDL_Renderer* r = painter.renderer(); r && r != last_renderer_) {
+    if (last_renderer_) Text::ForgetAllTextures();
+    last_renderer_ = r;
+  }
+  DrawRange range;
+  if (planned_) {
+    range.from = part == OverlayPart::Rest ? plan_.lead_end : plan_.first;
+    if (part == OverlayPart::SoftLead) range.to = plan_.lead_end;
+  } else {
+    ApplyControlStates();
+    SortCanvases();
+  }
+  if (part != OverlayPart::SoftLead) planned_ = false;  // the next frame plans again
+  if (part != OverlayPart::Rest) drawn_ = 0;
+  for (Canvas* c : sorted_) {
+    drawn_ += DrawTree(painter, *c->gameObject(), CanvasNode(*c), &range);
+    if (range.next >= range.to) break;  // the soft lead is drawn; the rest comes later
+  }
 }
 
 }  // namespace engine

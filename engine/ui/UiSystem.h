@@ -8,6 +8,7 @@
 /// systems already there). Drawing is an overlay pass of the render system, registered by itself as soon
 /// as a RenderSystem is in the world (or explicitly with AttachTo); headless runs never draw.
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Pointer.h"
 #include "engine/render/Rect.h"
+#include "engine/render/RenderContext.h"
 #include "engine/ui/Navigation.h"
 
 union SDL_Event;
@@ -65,6 +67,21 @@ class UiSystem final : public WorldSystem {
   /// Draws every canvas through painter.
   void Draw(UiPainter& painter);
 
+  /// What drawing the canvases this frame would show, worked out before the world is drawn (the render
+  /// pass's plan): the last graphic that covers the whole picture opaque, and the soft pictures the
+  /// canvases begin with (smoke over the world with nothing sharp under it).
+  struct FramePlan {
+    bool covers = false;     ///< a graphic covers the picture: DrawPart begins with it
+    bool draws = false;      ///< anything is drawn (from the cover on)
+    bool soft_lead = false;  ///< the canvases begin with soft pictures
+    int first = 0;           ///< the first graphic drawn, in drawing order across the canvases
+    int lead_end = 0;        ///< the graphic after the soft lead (first when there is none)
+  };
+  FramePlan Plan(const UiPainter& painter);
+  /// Draws the part of the canvases the render pass asks for, by the plan of this frame (everything as
+  /// Draw does when no plan was made since the last draw).
+  void DrawPart(UiPainter& painter, OverlayPart part);
+
   /// The top-most graphic that pointers hit at a position (reference pixels), as of the last layout pass.
   Graphic* Raycast(Vector2 at) const;
   /// Mouse hover position in reference pixels (tests and tools; HandleEvent sets it from mouse motion).
@@ -94,6 +111,7 @@ class UiSystem final : public WorldSystem {
   };
 
   void EnsureOverlayPass();
+  void ApplyControlStates();
   void SortCanvases();
   Handler Resolve(Graphic* hit) const;
   void PointerPressed(const Pointer& p, Capture& cap);
@@ -119,6 +137,9 @@ class UiSystem final : public WorldSystem {
   int world_pass_id_ = 0;
   SDL_Renderer* last_renderer_ = nullptr;
   int drawn_ = 0;
+  FramePlan plan_;
+  bool planned_ = false;      ///< plan_ is this frame's, not yet drawn by a part other than the soft lead
+  std::vector<uint8_t> kinds_;  ///< per graphic of the plan: 0 draws nothing, 1 soft, 2 sharp
 };
 
 }  // namespace engine

@@ -29,32 +29,43 @@ void DrawCaret(UiPainter& painter, InputField& field) {
 
 }  // namespace
 
-int DrawTree(UiPainter& painter, GameObject& root, const LayoutNode& root_node) {
+UiDrawInfo DrawInfoOf(const GameObject& go, const LayoutNode& node) {
+  UiDrawInfo where;
+  where.screen = node.Screen();
+  where.local = node.local;
+  where.scale_x = std::fabs(node.sx);
+  where.scale_y = std::fabs(node.sy);
+  where.rotation = go.transform().rotation();
+  return where;
+}
+
+int DrawTree(UiPainter& painter, GameObject& root, const LayoutNode& root_node, DrawRange* range) {
   int drawn = 0;
+  const auto inside = [range] { return !range || (range->next >= range->from && range->next < range->to); };
   WalkTree(
       root, root_node,
       [&](GameObject& go, const LayoutNode& node) {
-        UiDrawInfo where;
-        where.screen = node.Screen();
-        where.local = node.local;
-        where.scale_x = std::fabs(node.sx);
-        where.scale_y = std::fabs(node.sy);
-        where.rotation = go.transform().rotation();
+        const UiDrawInfo where = DrawInfoOf(go, node);
         for (const auto& c : go.components()) {
           Component* comp = c.get();
           if (auto* rl = dynamic_cast<RectLayout*>(comp)) {
             rl->SetLastScreenRect(where.screen);
           } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
             if (g->enabled()) {
-              g->Draw(painter, where);
-              ++drawn;
+              if (inside()) {
+                g->Draw(painter, where);
+                ++drawn;
+              }
+              if (range) ++range->next;
             }
           }
         }
       },
       [&](GameObject& go) {
         // The caret goes over the field's own text, which is among its children.
-        if (auto* f = go.GetComponent<InputField>(); f && f->isFocused()) DrawCaret(painter, *f);
+        // Inside a range it comes after the graphics drawn before it.
+        const bool in_range = !range || ((range->from == 0 || range->next > range->from) && range->next <= range->to);
+        if (auto* f = go.GetComponent<InputField>(); f && f->isFocused() && in_range) DrawCaret(painter, *f);
       });
   return drawn;
 }

@@ -38,6 +38,17 @@ LayoutNode WorldCanvas::RootNode(const Camera& camera) const {
   return n;
 }
 
+namespace {
+// Labels out of view cost nothing (their children may overhang a little; a margin keeps them).
+bool InView(const LayoutNode& node) {
+  const Rect picture{0, 0, kReferenceWidth, kReferenceHeight};
+  const Rect on_screen = node.Screen();
+  const float margin = std::max(on_screen.w, on_screen.h);
+  return !(on_screen.x > picture.w + margin || on_screen.y > picture.h + margin || on_screen.x + on_screen.w < -margin ||
+           on_screen.y + on_screen.h < -margin);
+}
+}  // namespace
+
 void WorldCanvas::DrawAll(UiPainter& painter, const Camera& camera) {
   g_drawn = 0;
   const auto& enabled = UiLists::world_canvases.items();
@@ -45,17 +56,21 @@ void WorldCanvas::DrawAll(UiPainter& painter, const Camera& camera) {
   // The list keeps the order of enabling, the tie-break of equal sorting orders.
   std::stable_sort(g_sorted.begin(), g_sorted.end(),
                    [](const WorldCanvas* a, const WorldCanvas* b) { return a->sorting_order < b->sorting_order; });
-  const Rect picture{0, 0, kReferenceWidth, kReferenceHeight};
   for (WorldCanvas* c : g_sorted) {
     const LayoutNode node = c->RootNode(camera);
-    const Rect on_screen = node.Screen();
-    // Labels out of view cost nothing (their children may overhang a little; a margin keeps them).
-    const float margin = std::max(on_screen.w, on_screen.h);
-    if (on_screen.x > picture.w + margin || on_screen.y > picture.h + margin || on_screen.x + on_screen.w < -margin ||
-        on_screen.y + on_screen.h < -margin)
-      continue;
-    g_drawn += DrawTree(painter, *c->gameObject(), node);
+    if (InView(node)) g_drawn += DrawTree(painter, *c->gameObject(), node);
   }
+}
+
+bool WorldCanvas::DrawsAny(const Camera& camera) {
+  bool any = false;
+  for (WorldCanvas* c : UiLists::world_canvases.items()) {
+    const LayoutNode node = c->RootNode(camera);
+    if (!InView(node)) continue;
+    ForEachGraphic(*c->gameObject(), node, [&](Graphic& g, const UiDrawInfo&) { any = any || !g.DrawsNothing(); });
+    if (any) return true;
+  }
+  return false;
 }
 
 int WorldCanvas::drawnGraphics() { return g_drawn; }

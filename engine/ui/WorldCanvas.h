@@ -36,6 +36,8 @@ class WorldCanvas : public Component {
   static void DrawAll(UiPainter& painter, const Camera& camera);
   /// Graphics drawn by the last DrawAll.
   static int drawnGraphics();
+  /// Whether DrawAll would draw anything through the camera now.
+  static bool DrawsAny(const Camera& camera);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -81,6 +81,77 @@ TEST_F(FrameTest, PassFailureIsLoggedAndTheFrameGoesOn) {
   Log::SetCapture(0);
 }
 
+TEST_F(FrameTest, PassPlansLeaveOutWhatACoverHidesAndPutASoftLeadOnTheWorldsFrame) {
+  // A white square in the middle of the world, and two passes: a bar, then the pass whose plan is asked.
+  auto white = render_test::SolidSprite("#ffffff", 1, 1);
+  struct Case {
+    const char* what;
+    int divisor;
+    RenderSystem::OverlayPlan plan;
+    bool covered, bar_drawn, soft_lead;
+    std::string parts;  ///< the parts the planned pass was asked for, with the target height of each
+  };
+  const Case cases[] = {
+      {"no plan says more than it draws", 2, {true, false, false}, false, true, false, "A180 "},
+      {"a cover: neither the world nor the pass before it", 2, {true, true, false}, true, false, false, "A180 "},
+      {"a cover at full resolution", 1, {true, true, true}, true, false, false, "A180 "},
+      {"a soft lead behind another pass that draws", 2, {true, false, true}, false, true, false, "A180 "},
+      {"a soft lead at full resolution is just drawn", 1, {true, false, true}, false, true, false, "A180 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World::Reset();
+    system_ = std::make_unique<RenderSystem>(renderer_);
+    system_->SetPresentEnabled(false);
+    MakeCamera(Color{0.5f, 0.5f, 0.5f, 1});
+    GameObject::Create("square")->AddComponent<SpriteRenderer>()->sprite = white.get();
+    system_->SetWorldDivisor(c.divisor);
+    bool bar = false;
+    system_->AddOverlayPass(
+        [&](RenderContext& ctx) {
+          bar = true;
+          ctx.FillRect({0, 0, 60, 60}, Color{1, 0, 0, 1});
+        },
+        0);
+    std::string parts;
+    const RenderSystem::OverlayPlan plan = c.plan;
+    system_->AddOverlayPass(
+        [&](RenderContext& ctx) {
+          parts += (ctx.part() == OverlayPart::All ? "A" : ctx.part() == OverlayPart::SoftLead ? "S" : "R") +
+                   std::to_string(static_cast<int>(ctx.ToTarget({0, 0, 1920, 1080}).h)) + " ";
+          if (plan.covers) ctx.FillRect({0, 0, 1920, 1080}, Color{0, 0, 1, 1});
+        },
+        1, [&](RenderContext&) { return plan; });
+    Frame();
+    EXPECT_EQ(system_->lastStats().covered, c.covered);
+    EXPECT_EQ(system_->lastStats().soft_lead, c.soft_lead);
+    EXPECT_EQ(bar, c.bar_drawn);
+    EXPECT_EQ(parts, c.parts);
+    if (c.covered) {
+      EXPECT_TRUE(Near(AtWorld(0, 0), 0, 0, 255)) << "the cover over the square";
+      EXPECT_GT(system_->textures().textureCount(), 0u) << "the square's picture is made under the cover";
+    } else {
+      EXPECT_TRUE(Near(AtWorld(0, 0), 255, 255, 255)) << "the square";
+    }
+  }
+  // Alone, a pass that leads with soft pictures draws them on the world's frame, at its size, then the rest.
+  World::Reset();
+  system_ = std::make_unique<RenderSystem>(renderer_);
+  system_->SetPresentEnabled(false);
+  MakeCamera(Color{0.5f, 0.5f, 0.5f, 1});
+  system_->SetWorldDivisor(2);
+  std::string parts;
+  system_->AddOverlayPass(
+      [&](RenderContext& ctx) {
+        parts += (ctx.part() == OverlayPart::SoftLead ? "S" : ctx.part() == OverlayPart::Rest ? "R" : "A") +
+                 std::to_string(static_cast<int>(ctx.ToTarget({0, 0, 1920, 1080}).h)) + " ";
+      },
+      0, [](RenderContext&) { return RenderSystem::OverlayPlan{true, false, true}; });
+  Frame();
+  EXPECT_EQ(parts, "S90 R180 ");
+  EXPECT_TRUE(system_->lastStats().soft_lead);
+}
+
 TEST(LetterboxTest, NonWidescreenOutputsGetBars) {
   struct Case {
     int w, h;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Paths.h"
@@ -202,6 +203,59 @@ TEST_F(DrawTest, TheCanvasIsAnOverlayPassOfTheRenderSystem) {
       for (int x = 500; x < 900; ++x) lit += pixel(x, y) != 0;
     EXPECT_GT(lit, 100);  // the text, at half size in the smaller picture
     SDL_FreeSurface(frame);
+    World::Get().RemoveSystem(&render);
+    UiSystem::ReleaseRendererResources();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+TEST_F(DrawTest, ACoverLeavesOutWhatItHidesAndASoftVeilGoesUnderTheWorldsStretch) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 540, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    RenderSystem render(renderer);
+    render.SetPresentEnabled(false);
+    render.SetWorldDivisor(2);
+    World::Get().AddSystem(&render);
+    GameObject* canvas = MakeCanvas();
+    GameObject* early = Tinted(canvas, "Early", 0, 0, 200, 200, {0, 1, 0, 1});  // green, top left
+    Image* back = Tinted(canvas, "Back", 0, 0, 1920, 1080, {0, 0, 1, 1})->GetComponent<Image>();
+    Tinted(canvas, "Red", 960, 540, 200, 200, {1, 0, 0, 1});
+    struct Case {
+      const char* what;
+      float back_alpha;
+      bool soft, early_shown, covered, soft_lead;
+      int corner, middle;  ///< 0xRRGGBB at (50, 50) and (240, 135)
+    };
+    const Case cases[] = {
+        {"an opaque backdrop hides what was drawn before it", 1, false, true, true, false, 0x0000FF, 0x0000FF},
+        {"a veil lets it show", 0.5f, false, true, false, false, 0x008080, 0x000080},
+        {"a soft veil behind something sharp stays in place", 0.5f, true, true, false, false, 0x008080, 0x000080},
+        {"a soft veil first goes on the world's frame", 0.5f, true, false, false, true, 0x000080, 0x000080},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      early->SetActive(c.early_shown);
+      back->color.a = c.back_alpha;
+      back->soft = c.soft;
+      Step();
+      EXPECT_EQ(render.lastStats().covered, c.covered);
+      EXPECT_EQ(render.lastStats().soft_lead, c.soft_lead);
+      SDL_Surface* frame = render.CaptureFrame();
+      ASSERT_NE(frame, nullptr);
+      auto near = [&](int x, int y, int want) {
+        const int got = PixelAt(frame, x, y);
+        for (int shift : {16, 8, 0})
+          if (std::abs(((got >> shift) & 0xFF) - ((want >> shift) & 0xFF)) > 3) return false;
+        return true;
+      };
+      EXPECT_TRUE(near(50, 50, c.corner)) << std::hex << PixelAt(frame, 50, 50);
+      EXPECT_TRUE(near(240, 135, c.middle)) << std::hex << PixelAt(frame, 240, 135);
+      EXPECT_EQ(PixelAt(frame, 530, 320), 0xFF0000) << "drawn last, sharp, at the picture's resolution";
+      SDL_FreeSurface(frame);
+    }
     World::Get().RemoveSystem(&render);
     UiSystem::ReleaseRendererResources();
   }
