@@ -5,6 +5,7 @@
 /// Typing runs as a routine on this component at one character (one code point) per physics step; the
 /// first character is added during the call. The table of what each operation pauses, shows and hides
 /// is in the text-box documentation of the design.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ class UI_Level : public LevelInterface {
   void WriteSentences(const std::vector<std::string>& current_list, float time_per_sentence);
   void WriteSentences(const std::vector<std::string>& current_list, float time_per_sentence,
                       const engine::EventHook& evento);
+  /// Closes the box a real second from now, unless another line has been written in it by then: that
+  /// line is the player's to read, and has its own end.
   void DisableTextBox();
   /// As DisableTextBox, but the real second starts once the typing in progress has ended, so a remark shown
   /// in passing (an item picked up) is read to its end.
@@ -94,6 +97,8 @@ class UI_Level : public LevelInterface {
  private:
   friend struct TextBoxRoutines;
   int pending_releases_ = 0;      ///< typing routines still due to clear GameManager.paused
+  uint64_t line_ = 0;             ///< lines written to the text box so far: the newest owns its text and close
+  uint64_t writing_line_ = 0;     ///< the line whose typing is_writing reports
   bool holds_inventory_ = false;  ///< the open inventory panel holds the player
   engine::Ref<engine::GameObject> selected_before_question_;
 };

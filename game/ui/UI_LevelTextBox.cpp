@@ -47,26 +47,6 @@ size_t TypeOne(UI_Level& ui, std::string_view s, size_t i) {
   return next;
 }
 
-engine::Routine TypePhrase(UI_Level* ui, std::string s) {
-  for (size_t i = 0; i < s.size();) {
-    i = TypeOne(*ui, s, i);
-    co_await engine::WaitForFixedUpdate();
-  }
-  co_await engine::WaitForSeconds(kPhraseHoldSeconds);
-  ShowBox(*ui, false);
-}
-
-engine::Routine HideBoxAfterRealSecond(UI_Level* ui) {
-  co_await engine::WaitForSecondsRealtime(kDisableBoxSeconds);
-  ShowBox(*ui, false);
-}
-
-engine::Routine HideBoxAfterTypingAndRealSecond(UI_Level* ui) {
-  while (ui->is_writing) co_await engine::WaitForFixedUpdate();
-  co_await engine::WaitForSecondsRealtime(kDisableBoxSeconds);
-  ShowBox(*ui, false);
-}
-
 // The end of a text lets go of the text box's own hold and of the room's switch, as it always has; a hold
 // of the inventory is the inventory's to let go.
 void ReleaseTextHold() {
@@ -86,18 +66,47 @@ bool CanType(const UI_Level& ui, const char* what) {
 }  // namespace
 
 // The routines that end by releasing the player keep count, so OnDestroy knows when a release was cut short.
+//
+// Each write is a new line of the box. Its typing and its timed close belong to that line alone: a line
+// closed early (a press, leaving the area) and followed by another must not go on typing into the new one,
+// nor close it before it is read when the old line's time runs out.
 struct TextBoxRoutines {
-  static engine::Routine TypeSingle(UI_Level* ui, std::string s, bool release_pause) {
+  static uint64_t NewLine(UI_Level& ui) { return ++ui.line_; }
+  static bool Current(const UI_Level& ui, uint64_t line) { return ui.line_ == line; }
+
+  static engine::Routine TypeSingle(UI_Level* ui, std::string s, bool release_pause, uint64_t line) {
+    ui->writing_line_ = line;
     if (release_pause) ++ui->pending_releases_;
-    for (size_t i = 0; i < s.size();) {
+    for (size_t i = 0; i < s.size() && Current(*ui, line);) {
       i = TypeOne(*ui, s, i);
       co_await engine::WaitForFixedUpdate();
     }
-    ui->is_writing = false;
+    if (ui->writing_line_ == line) ui->is_writing = false;
     if (release_pause) {
       --ui->pending_releases_;
-      ReleaseTextHold();
+      // Cut short by a newer line, the hold is left to that line's own end unless nothing else is due.
+      if (Current(*ui, line) || ui->pending_releases_ == 0) ReleaseTextHold();
     }
+  }
+
+  static engine::Routine TypePhrase(UI_Level* ui, std::string s, uint64_t line) {
+    for (size_t i = 0; i < s.size() && Current(*ui, line);) {
+      i = TypeOne(*ui, s, i);
+      co_await engine::WaitForFixedUpdate();
+    }
+    co_await engine::WaitForSeconds(kPhraseHoldSeconds);
+    if (Current(*ui, line)) ShowBox(*ui, false);
+  }
+
+  static engine::Routine HideBoxAfterRealSecond(UI_Level* ui, uint64_t line) {
+    co_await engine::WaitForSecondsRealtime(kDisableBoxSeconds);
+    if (Current(*ui, line)) ShowBox(*ui, false);
+  }
+
+  static engine::Routine HideBoxAfterTypingAndRealSecond(UI_Level* ui, uint64_t line) {
+    while (ui->is_writing && ui->writing_line_ == line) co_await engine::WaitForFixedUpdate();
+    co_await engine::WaitForSecondsRealtime(kDisableBoxSeconds);
+    if (Current(*ui, line)) ShowBox(*ui, false);
   }
 
   static engine::Routine TypeSequence(UI_Level* ui, std::vector<std::string> list, float time_per_sentence,
@@ -129,7 +138,7 @@ void UI_Level::WriteText(const std::string& sentence, engine::Color col) {
   SetColour(*this, col);
   is_writing = true;
   ClearText(*this, sentence.size());
-  StartRoutine(TextBoxRoutines::TypeSingle(this, sentence, true));
+  StartRoutine(TextBoxRoutines::TypeSingle(this, sentence, true, TextBoxRoutines::NewLine(*this)));
 }
 
 void UI_Level::WriteTextNon(const std::string& sentence) {
@@ -138,7 +147,7 @@ void UI_Level::WriteTextNon(const std::string& sentence) {
   SetColour(*this, default_col);
   is_writing = true;
   ClearText(*this, sentence.size());
-  StartRoutine(TextBoxRoutines::TypeSingle(this, sentence, true));
+  StartRoutine(TextBoxRoutines::TypeSingle(this, sentence, true, TextBoxRoutines::NewLine(*this)));
 }
 
 void UI_Level::WriteTextNonStop(const std::string& sentence, engine::Color col) {
@@ -146,7 +155,7 @@ void UI_Level::WriteTextNonStop(const std::string& sentence, engine::Color col) 
   SetColour(*this, col);
   is_writing = true;
   ClearText(*this, sentence.size());
-  StartRoutine(TextBoxRoutines::TypeSingle(this, sentence, false));
+  StartRoutine(TextBoxRoutines::TypeSingle(this, sentence, false, TextBoxRoutines::NewLine(*this)));
 }
 
 void UI_Level::WriteSentences(const std::string& phrase) { WriteSentences(phrase, default_col); }
@@ -156,7 +165,7 @@ void UI_Level::WriteSentences(const std::string& phrase, engine::Color col) {
   ClearText(*this, phrase.size());
   SetColour(*this, col);
   ShowBox(*this, true);
-  StartRoutine(TypePhrase(this, phrase));
+  StartRoutine(TextBoxRoutines::TypePhrase(this, phrase, TextBoxRoutines::NewLine(*this)));
 }
 
 void UI_Level::WriteSentences(const std::vector<std::string>& current_list, float time_per_sentence) {
@@ -170,6 +179,7 @@ void UI_Level::WriteSentences(const std::vector<std::string>& current_list, floa
   // A hook's copy keeps only its configured calls; the routine must also run the caller's listeners.
   engine::EventHook hook(evento);
   hook.listeners = evento.listeners;
+  TextBoxRoutines::NewLine(*this);
   StartRoutine(TextBoxRoutines::TypeSequence(this, current_list, time_per_sentence, std::move(hook)));
 }
 
@@ -178,7 +188,7 @@ void UI_Level::DisableTextBox() {
     ShowBox(*this, false);
     return;
   }
-  StartRoutine(HideBoxAfterRealSecond(this));
+  StartRoutine(TextBoxRoutines::HideBoxAfterRealSecond(this, line_));
 }
 
 void UI_Level::DisableTextBoxAfterTyping() {
@@ -186,7 +196,7 @@ void UI_Level::DisableTextBoxAfterTyping() {
     ShowBox(*this, false);
     return;
   }
-  StartRoutine(HideBoxAfterTypingAndRealSecond(this));
+  StartRoutine(TextBoxRoutines::HideBoxAfterTypingAndRealSecond(this, line_));
 }
 
 void UI_Level::OnDestroy() {

@@ -55,13 +55,21 @@ void Area3Events::AddItem() {
     engine::Log::Error("Area3Events on '" + gameObject()->name() + "': no item (it_) to give");
     return;
   }
+  // One press does one thing. With a line already open (a remark said in passing, a sign) the press closes
+  // it and the item waits for the next one: taken in the same press, its own remark would be closed with
+  // the other line and never read.
+  UI_Level* u = ui.get();
+  if (engine::GameObject* box = u ? u->t_box.get() : nullptr; box && box->activeSelf()) {
+    box->SetActive(false);
+    return;
+  }
   PlaySfx(Sfx::item);
   gm.player_items.push_back(it_);
   gm.SetFlag(event_index, true);
   ShowText();
   // The remark is typed at one character per physics step; closing the box a fixed second after the press
   // would hide most remarks before they are read, so the second counts from the end of the typing.
-  if (UI_Level* u = ui.get()) u->DisableTextBoxAfterTyping();
+  if (u) u->DisableTextBoxAfterTyping();
   UnactiveCandle();
   gameObject()->SetActive(false);
 }

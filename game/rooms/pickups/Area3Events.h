@@ -25,7 +25,8 @@ class Area3Events : public AreaEvent {
   /// While activable: hides a shown text box, or shows it and types the remark (the player held still).
   void ShowText();
   /// While activable: sound 13, the item joins the held items, the flag is set, the remark shows and the box
-  /// closes one real second after it has been typed, the prompt icon goes and the pick-up deactivates.
+  /// closes one real second after it has been typed, the prompt icon goes and the pick-up deactivates. With
+  /// the text box already showing a line, the press only closes that line.
   void AddItem();
   /// Hides the text box (the trigger's exit hook).
   void Hide();
