@@ -74,6 +74,13 @@ std::string Shown(int index) {
   return now == index ? SceneName(index) : SceneName(index) + " (showing " + SceneName(now) + ")";
 }
 
+// A scene that does not load would be measured as an empty frame: stop the run instead.
+void Load(int index) {
+  if (Harness::LoadBuildIndex(index)) return;
+  std::fprintf(stderr, "the scene of build index %d does not load\n", index);
+  std::exit(1);
+}
+
 struct Offscreen {
   SDL_Surface* surface;
   SDL_Renderer* renderer;
@@ -100,7 +107,7 @@ class Game {
     game::SaveSystem::SetFolder(Paths::PersistentDataPath());
     ArtCache::SetFolder(Paths::PersistentDataPath() + "/cache/art");  // as the game does
     NewRenderSystem();
-    Harness::LoadBuildIndex(0);
+    Load(0);
     Harness::StepSeconds(1.5);  // the start scene hands over to the menu after a second
   }
   ~Game() {
@@ -138,7 +145,8 @@ class Game {
 // frames of each change while the smoke lifts), to hold a change against what it replaced.
 void Shot(Game& game, const std::string& name) {
   const char* dir = std::getenv("PORCELAIN_BENCH_SHOTS");
-  if (dir && *dir) game.render().SaveScreenshot(std::string(dir) + "/" + name + ".png");
+  if (dir && *dir && !game.render().SaveScreenshot(std::string(dir) + "/" + name + ".png"))
+    std::fprintf(stderr, "cannot write the picture %s in %s\n", name.c_str(), dir);
 }
 
 std::string Scratch(const std::string& name) {
@@ -151,7 +159,7 @@ std::string Scratch(const std::string& name) {
 void BM_Frame(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   Game game(height, Scratch("frame"));
-  if (index != 1) Harness::LoadBuildIndex(index);
+  if (index != 1) Load(index);
   Harness::StepSeconds(3);  // the smoke gone, every picture at its settled size
   double longest = 0;
   for (auto _ : state) longest = std::max(longest, Game::TimedFrame());
@@ -177,7 +185,7 @@ void BM_RoomChange(benchmark::State& state) {
   for (auto _ : state) {
     if (!warm) std::filesystem::remove_all(persistent + "/cache");
     game.NewRenderSystem();
-    Harness::LoadBuildIndex(from);
+    Load(from);
     Harness::StepSeconds(1);
     if (warm && !primed) {
       // One change first, so the art of the next room is in the cache as after an earlier visit.
@@ -185,7 +193,7 @@ void BM_RoomChange(benchmark::State& state) {
       Harness::StepSeconds(1.5);
       primed = true;
       game.NewRenderSystem();
-      Harness::LoadBuildIndex(from);
+      Load(from);
       Harness::StepSeconds(1);
     }
     World::Get().RequestSceneLoad(to);

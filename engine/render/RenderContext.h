@@ -2,12 +2,16 @@
 /// What interface passes draw with: simple calls in 1920x1080 reference pixels (y down), mapped onto the
 /// 16:9 picture, plus the camera's world <-> screen conversions. Only valid inside a pass, while the
 /// render system draws a frame.
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/render/Rect.h"
+#include "engine/render/TextureHandle.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -27,7 +31,7 @@ class RenderContext {
   static constexpr float kReferenceWidth = 1920;
   static constexpr float kReferenceHeight = 1080;
 
-  RenderContext(SDL_Renderer* renderer, TextureCache& textures) : renderer_(renderer), textures_(&textures) {}
+  RenderContext(SDL_Renderer* renderer, TextureCache& textures);
 
   /// The SDL renderer, for making textures (text); the current target is the frame picture.
   SDL_Renderer* renderer() const { return renderer_; }
@@ -71,6 +75,10 @@ class RenderContext {
   OverlayPart part() const { return part_; }
 
   // ---- render system use
+  /// Large stretched pictures drawn by the software renderer's cheaper way since the context was made.
+  int cheapStretches() const { return cheap_stretches_; }
+  /// Lets go of the scratch texture (the renderer lost its textures, or is going).
+  void ReleaseTextures() { scratch_.Reset(); }
   void Begin(int target_w, int target_h, const Camera* camera, OverlayPart part = OverlayPart::All);
 
  private:
@@ -78,8 +86,18 @@ class RenderContext {
   /// and the texture pixels it shows. False when all of it shows (or none).
   bool VisiblePart(SDL_Texture* texture, const SDL_FRect& d, SDL_FRect& visible, SDL_FRect& part) const;
 
+  /// On the software renderer: a large stretched, blended copy (the smoke of a room change, a screen and
+  /// a half wide) done as a nearest stretch into a scratch texture with the alpha multiplied in, then the
+  /// unscaled blend, SDL's fast path. False when the texture cannot be read or the scratch not made.
+  bool StretchBlend(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& visible, Color color);
+
   SDL_Renderer* renderer_;
   TextureCache* textures_;
+  bool software_ = false;
+  TextureHandle scratch_;  ///< streaming, the target's size, for StretchBlend
+  int scratch_w_ = 0, scratch_h_ = 0;
+  int cheap_stretches_ = 0;
+  std::vector<int> columns_;  ///< the source column of each target column, for StretchBlend
   const Camera* camera_ = nullptr;
   int target_w_ = 1920, target_h_ = 1080;
   float scale_ = 1;

@@ -98,6 +98,7 @@ int RenderSystem::EventWatch(void* self, SDL_Event* e) {
 
 void RenderSystem::OnRendererReset() {
   DestroyTargets();
+  context_->ReleaseTextures();
   textures_->Clear();
   noise_.Reset();
   rendered_ = false;
@@ -117,6 +118,7 @@ void RenderSystem::SetWorldDivisor(int divisor) { world_setting_ = std::clamp(di
 RenderSystem::~RenderSystem() {
   SDL_DelEventWatch(&RenderSystem::EventWatch, this);
   DestroyTargets();
+  context_->ReleaseTextures();
   noise_.Reset();
   textures_.reset();
 }

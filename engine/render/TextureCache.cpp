@@ -162,7 +162,18 @@ bool TextureCache::Upload(const Sprite& sprite, Entry& e, Prepared& p, int cutof
     Log::Error(p.error);
     return false;
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, p.surface);
+  // On the software renderer a large picture is a streaming texture: its pixels are the texture's own
+  // surface there, which RenderContext reads to stretch it cheaply (see RenderContext::StretchBlend).
+  SDL_Texture* t = nullptr;
+  if (!linear_ && p.surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+      static_cast<float>(p.surface->w) * static_cast<float>(p.surface->h) >= ArtCache::kMinPixels) {
+    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p.surface->w, p.surface->h);
+    if (t && SDL_UpdateTexture(t, nullptr, p.surface->pixels, p.surface->pitch) != 0) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+  }
+  if (!t) t = SDL_CreateTextureFromSurface(renderer_, p.surface);
   out.w = p.surface->w;
   out.h = p.surface->h;
   out.opaque = p.opaque;

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -16,6 +18,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureHandle.h"
 #include "tests/support/ScratchPath.h"
 
 using namespace engine;
@@ -150,6 +153,64 @@ TEST_F(FrameTest, PassPlansLeaveOutWhatACoverHidesAndPutASoftLeadOnTheWorldsFram
   Frame();
   EXPECT_EQ(parts, "S90 R180 ");
   EXPECT_TRUE(system_->lastStats().soft_lead);
+}
+
+TEST_F(FrameTest, ALargeStretchedPictureLooksTheSameDrawnTheSoftwareRenderersCheaperWay) {
+  // A picture with colour and transparency in smooth ramps, so a sample a pixel off shows as a small step.
+  SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 400, 225, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(art, nullptr);
+  for (int y = 0; y < art->h; ++y)
+    for (int x = 0; x < art->w; ++x) {
+      const Uint32 a = static_cast<Uint32>(40 + y * 215 / art->h), r = static_cast<Uint32>(x * 255 / art->w);
+      static_cast<Uint32*>(art->pixels)[y * (art->pitch / 4) + x] = (a << 24) | (r << 16) | (0x30u << 8) | 0xA0u;
+    }
+  // The plain texture takes the renderer's own stretch; the streaming one can be read, so it goes the cheap way.
+  TextureHandle plain(SDL_CreateTextureFromSurface(renderer_, art));
+  TextureHandle readable(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, art->w, art->h));
+  ASSERT_TRUE(plain && readable);
+  ASSERT_EQ(SDL_UpdateTexture(readable.get(), nullptr, art->pixels, art->pitch), 0);
+  SDL_SetTextureBlendMode(plain.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(readable.get(), SDL_BLENDMODE_BLEND);
+  SDL_FreeSurface(art);
+  struct Case {
+    const char* what;
+    Rect dst;
+    Color color;
+    bool cheap;
+  };
+  const Case cases[] = {
+      {"grown past every edge, as the smoke lifts", {-300, -170, 2520, 1420}, {1, 1, 1, 1}, true},
+      {"half transparent", {-300, -170, 2520, 1420}, {1, 1, 1, 0.5f}, true},
+      {"past the left and top edges only", {-500, -400, 2000, 1300}, {1, 1, 1, 0.8f}, true},
+      {"tinted: the renderer's own way", {-300, -170, 2520, 1420}, {1, 0.5f, 1, 1}, false},
+      {"most of it off screen: the renderer's own way", {1500, 800, 2520, 1420}, {1, 1, 1, 1}, false},
+  };
+  SDL_Texture* drawn = nullptr;
+  Color color;
+  Rect dst;
+  system_->AddOverlayPass([&](RenderContext& ctx) { ctx.DrawTexture(drawn, nullptr, dst, color); }, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dst = c.dst;
+    color = c.color;
+    drawn = plain.get();
+    Frame();
+    SDL_Surface* want = SDL_DuplicateSurface(frame_);
+    const int before = system_->context().cheapStretches();
+    drawn = readable.get();
+    Frame();
+    EXPECT_EQ(system_->context().cheapStretches() - before, c.cheap ? 1 : 0);
+    int worst = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Uint32 a = static_cast<const Uint32*>(want->pixels)[y * (want->pitch / 4) + x];
+        const Uint32 b = static_cast<const Uint32*>(frame_->pixels)[y * (frame_->pitch / 4) + x];
+        for (int shift : {16, 8, 0})
+          worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+      }
+    EXPECT_LE(worst, 3) << "the largest step of a channel between the two ways";
+    SDL_FreeSurface(want);
+  }
 }
 
 TEST(LetterboxTest, NonWidescreenOutputsGetBars) {
