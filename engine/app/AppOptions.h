@@ -26,7 +26,7 @@ struct AppOptions {
 };
 
 /// Parses argv; on a bad command line returns nullopt with the message in error.
-std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, std::string& error);
+[[nodiscard]] std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, std::string& error);
 /// The usage text printed by --help and after a bad command line.
 const char* AppUsage();
 

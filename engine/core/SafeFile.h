@@ -40,7 +40,7 @@ ReadStatus ReadRegularFile(const std::string& path, std::size_t max_bytes, Links
 
 /// Renames path to path + suffix + N for the smallest N >= 1 whose name is free, never replacing an
 /// existing file. Returns the new path, or nothing with the reason in error.
-std::optional<std::string> MoveAsideUnique(const std::string& path, std::string_view suffix, std::string& error);
+[[nodiscard]] std::optional<std::string> MoveAsideUnique(const std::string& path, std::string_view suffix, std::string& error);
 
 /// Whether anything (a file, a link, a folder...) exists at path; the link itself when path is one.
 bool EntryExists(const std::string& path);

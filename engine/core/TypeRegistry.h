@@ -147,7 +147,7 @@ class EnumRegistry {
  public:
   static void Add(std::type_index t, std::string type_name, std::vector<std::pair<std::string, int>> values);
   /// The value of name, or false.
-  static bool Parse(std::type_index t, std::string_view name, int& out);
+  [[nodiscard]] static bool Parse(std::type_index t, std::string_view name, int& out);
   static const std::string* TypeName(std::type_index t);
   static std::string ValueList(std::type_index t);
   /// The name of value v, or nullptr when no name has it.

@@ -27,7 +27,8 @@ struct MemberShape {
 /// On true, out[i] holds member i's value (a primitive of its type, or a std::vector of it) and
 /// library_name views the library record's name inside bytes. False means "not this layout"; out is then
 /// unspecified and the caller should use Read.
-[[nodiscard]] bool ReadShape(std::span<const std::uint8_t> bytes, std::string_view class_name, std::span<const MemberShape> members,
-               std::span<Value> out, std::string_view& library_name);
+[[nodiscard]] bool ReadShape(std::span<const std::uint8_t> bytes, std::string_view class_name,
+                             std::span<const MemberShape> members, std::span<Value> out,
+                             std::string_view& library_name);
 
 }  // namespace engine::nrbf

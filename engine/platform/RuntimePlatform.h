@@ -17,7 +17,7 @@ class PlatformSetting {
   /// Makes the game behave as platform p from now on (start-up only: the game reads it as it starts).
   static void Set(RuntimePlatform p) { current_ = p; }
   /// "android", "ios", "windows" or "mac"; false for anything else.
-  static bool Parse(std::string_view name, RuntimePlatform& out);
+  [[nodiscard]] static bool Parse(std::string_view name, RuntimePlatform& out);
   /// The name Parse reads for p.
   static const char* Name(RuntimePlatform p);
 

@@ -24,7 +24,7 @@ enum class RendererChoice { Auto, Software, Accelerated };
 
 /// "auto", "software" or "accelerated" (the command line's and PORCELAIN_RENDERER's words); false for
 /// anything else.
-bool ParseRendererChoice(std::string_view text, RendererChoice& out);
+[[nodiscard]] bool ParseRendererChoice(std::string_view text, RendererChoice& out);
 
 struct WindowOptions {
   std::string title = "Porcelain";

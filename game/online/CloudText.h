@@ -38,6 +38,6 @@ struct CloudLimits {
 /// not a plain decimal 32-bit integer, an entry side outside 0 to 4, an item outside the catalogue, an
 /// empty item part. A flag is set exactly when its piece is 1; pieces after the last one needed are not
 /// read; one "|" after the last item is allowed.
-std::optional<CloudState> ParseCloudText(std::string_view text, const CloudLimits& limits, std::string* why = nullptr);
+[[nodiscard]] std::optional<CloudState> ParseCloudText(std::string_view text, const CloudLimits& limits, std::string* why = nullptr);
 
 }  // namespace game

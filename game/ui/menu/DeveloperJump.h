@@ -7,6 +7,6 @@ namespace game {
 
 /// The whole decimal number in text: an optional sign, digits, blanks allowed around it. Empty for
 /// anything else (letters, a lone sign, an empty text) and for a number outside a 32-bit integer.
-std::optional<int> ParseBuildIndex(std::string_view text);
+[[nodiscard]] std::optional<int> ParseBuildIndex(std::string_view text);
 
 }  // namespace game
