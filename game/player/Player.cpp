@@ -21,32 +21,38 @@
 namespace game {
 
 PORCELAIN_COMPONENT(Player) {
-  t.Field("speed", &Player::speed);
-  t.Field("stick", &Player::stick);
-  t.Field("rb2d", &Player::rb2d);
-  t.Field("anim", &Player::anim);
-  t.Field("alarm", &Player::alarm);
-  t.Field("light_obj", &Player::light_obj);
-  t.Field("item_handler", &Player::item_handler);
-  t.Field("item_handler_data", &Player::item_handler_data);
-  t.Field("shadow", &Player::shadow);
-  t.Field("blood_particles_water", &Player::blood_particles_water);
-  t.Field("blood_particles", &Player::blood_particles);
-  t.Field("sprt", &Player::sprt);
-  t.Field("inverse_controls", &Player::inverse_controls);
-  t.Field("have_soul", &Player::have_soul);
-  t.Field("soul_sprites", &Player::soul_sprites);
-  t.Field("soul", &Player::soul);
-  t.Field("doll_clothes", &Player::doll_clothes);
-  t.Field("front", &Player::front);
-  t.Field("back", &Player::back);
-  t.Field("right", &Player::right);
-  t.Field("left", &Player::left);
-  t.Field("mask_vela", &Player::mask_vela);
-  t.Field("index_sound_steps", &Player::index_sound_steps).Index("sound");
-  t.Field("xbox_controller", &Player::xbox_controller);
-  t.Field("keyboard_control", &Player::keyboard_control);
-  t.Field("phone_icon", &Player::phone_icon);
+  t.Field("speed", &Player::speed,
+          "walking speed: velocity = the stick or the axes × speed × the step length");
+  t.Field("stick", &Player::stick, "the on-screen joystick that steers her on a phone or a tablet");
+  t.Field("rb2d", &Player::rb2d, "her body, moved each physics step");
+  t.Field("anim", &Player::anim,
+          "her walk and idle animations (walk, DirX, DirY, LookHorizontal, LookVertical)");
+  t.Field("alarm", &Player::alarm, "the prompt icon over her head (keyboard, controller or phone picture)");
+  t.Field("light_obj", &Player::light_obj, "her light; left lit where she falls when she dies");
+  t.Field("item_handler", &Player::item_handler,
+          "the picture of the item she holds, hidden while her hands are empty");
+  t.Field("item_handler_data", &Player::item_handler_data, "the item she holds at start, or null");
+  t.Field("shadow", &Player::shadow, "her shadow, hidden in the flooded room");
+  t.Field("blood_particles_water", &Player::blood_particles_water,
+          "the particles shown round her in the flooded room");
+  t.Field("blood_particles", &Player::blood_particles, "the template spawned twice where she dies");
+  t.Field("sprt", &Player::sprt, "her own picture (the flooded room shows it only inside the water's masks)");
+  t.Field("inverse_controls", &Player::inverse_controls,
+          "pushing right walks her left and pushing up walks her down (the looking-glass room)");
+  t.Field("have_soul", &Player::have_soul, "a soul follows her; set from the progress at start");
+  t.Field("soul_sprites", &Player::soul_sprites, "the companion soul's looks, by the carried-soul value");
+  t.Field("soul", &Player::soul, "the companion soul that follows her");
+  t.Field("doll_clothes", &Player::doll_clothes, "the dress-up doll shown while she tries the clothes on");
+  t.Field("front", &Player::front, "the doll view shown while she faces down");
+  t.Field("back", &Player::back, "the doll view shown while she faces up");
+  t.Field("right", &Player::right, "the doll view shown while she faces right");
+  t.Field("left", &Player::left, "the doll view shown while she faces left");
+  t.Field("mask_vela", &Player::mask_vela, "the lit candle in her hand once the gallery's candle is hers");
+  t.Field("index_sound_steps", &Player::index_sound_steps, "the footsteps sound, looped while she walks")
+      .Index("sound");
+  t.Field("xbox_controller", &Player::xbox_controller, "the prompt picture while a controller is in use");
+  t.Field("keyboard_control", &Player::keyboard_control, "the prompt picture while the keyboard is in use");
+  t.Field("phone_icon", &Player::phone_icon, "the prompt picture on a phone or a tablet");
   t.Method("UnequipItem", &Player::UnequipItem);
   t.Method("InitClothing", &Player::InitClothing);
   t.Method("EndClothing", &Player::EndClothing);
