@@ -1,5 +1,6 @@
 #include "engine/data/FieldCodec.h"
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -126,12 +127,20 @@ void LoadColor(const json& j, Color& out, LoadContext& ctx, const std::string& p
 }
 
 
+namespace {
+// "a Rigidbody2D", "an Animator"; a leading U is left to "a" (a UI_LevelTextBox).
+std::string WithArticle(const std::string& name) {
+  const char c = name.empty() ? 'x' : static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+  return (c == 'a' || c == 'e' || c == 'i' || c == 'o' ? "an " : "a ") + name;
+}
+}  // namespace
+
 void LoadComponentRef(const json& j, void* slot, bool (*set)(void* slot, GameObject* go), std::type_index type,
                       LoadContext& ctx, const std::string& path) {
   std::string text;
   if (!ReferenceText(j, text, ctx, path, ComponentRefName(type))) return;
   const TypeInfo* t = TypeRegistry::Find(type);
-  const std::string expected = std::string("an object with a ") + (t ? t->name : "matching component");
+  const std::string expected = "an object with " + WithArticle(t ? t->name : "matching component");
   ctx.DeferObjectRef(path, text, expected, [slot, set, &ctx, path, text, expected](GameObject* go) {
     if (!set(slot, go)) ctx.Fail(path, "expected " + expected + ", but \"" + text + "\" has none");
   });
@@ -139,7 +148,7 @@ void LoadComponentRef(const json& j, void* slot, bool (*set)(void* slot, GameObj
 
 std::string ComponentRefName(std::type_index type) {
   const TypeInfo* t = TypeRegistry::Find(type);
-  return std::string("a reference \"@id\" to an object with a ") + (t ? t->name : "component") + ", or null";
+  return "a reference \"@id\" to an object with " + WithArticle(t ? t->name : "component") + ", or null";
 }
 
 std::string RecordName(std::type_index type) {
