@@ -10,11 +10,11 @@
 namespace game {
 
 PORCELAIN_COMPONENT(ChangeScene) {
-  t.Field("index", &ChangeScene::index).Index("scene");
-  t.Field("done", &ChangeScene::done);
-  t.Field("dir", &ChangeScene::dir);
-  t.Field("use_activator_flag", &ChangeScene::use_activator_flag);
-  t.Field("event_index", &ChangeScene::event_index).Index("flag");
+  t.Field("index", &ChangeScene::index, "the build index of the room she walks into").Index("scene");
+  t.Field("done", &ChangeScene::done, "already fired in this visit (a passage fires at most once per load)");
+  t.Field("dir", &ChangeScene::dir, "the side of the next room she enters from (its spawn point)");
+  t.Field("use_activator_flag", &ChangeScene::use_activator_flag, "set the flag event_index as she walks through");
+  t.Field("event_index", &ChangeScene::event_index, "the flag set with use_activator_flag").Index("flag");
 }
 
 void ChangeScene::OnTriggerEnter2D(engine::Collider2D* other) {

@@ -10,9 +10,11 @@
 namespace game {
 
 PORCELAIN_COMPONENT(Door) {
-  t.Field("index_event_key_needed", &Door::index_event_key_needed).Index("flag");
-  t.Field("index_event_door", &Door::index_event_door).Index("flag");
-  t.Field("trigger", &Door::trigger);
+  t.Field("index_event_key_needed", &Door::index_event_key_needed, "the flag of the key that opens the door")
+      .Index("flag");
+  t.Field("index_event_door", &Door::index_event_door, "the flag set (and saved) once the door is open")
+      .Index("flag");
+  t.Field("trigger", &Door::trigger, "the blocking object hidden when the door opens");
   t.Field("onLocked", &Door::onLocked, "runs when she walks into the door without its key");
 }
 

@@ -10,8 +10,10 @@
 namespace game {
 
 PORCELAIN_COMPONENT(Key) {
-  t.Field("index_event", &Key::index_event).Index("flag");
-  t.Field("index_from_pool", &Key::index_from_pool).Index("pool");
+  t.Field("index_event", &Key::index_event, "the flag set (and saved) as she takes it; once set, the key is gone")
+      .Index("flag");
+  t.Field("index_from_pool", &Key::index_from_pool, "the room's pool whose effect shows where the key was taken")
+      .Index("pool");
   t.Field("onTaken", &Key::onTaken, "runs once the key is taken: what she says about it");
 }
 

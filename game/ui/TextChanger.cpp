@@ -8,10 +8,10 @@
 namespace game {
 
 PORCELAIN_COMPONENT(TextChanger) {
-  t.Field("phrase", &TextChanger::phrase);
-  t.Field("phrase_english", &TextChanger::phrase_english);
-  t.Field("phrase_italian", &TextChanger::phrase_italian);
-  t.Field("value", &TextChanger::value);
+  t.Field("phrase", &TextChanger::phrase, "the label in Spanish");
+  t.Field("phrase_english", &TextChanger::phrase_english, "the label in English");
+  t.Field("phrase_italian", &TextChanger::phrase_italian, "the label in Italian");
+  t.Field("value", &TextChanger::value, "not read (kept as the data gives it)");
 }
 
 PORCELAIN_COMPONENT(TextChanger_PC) {

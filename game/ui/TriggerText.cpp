@@ -14,13 +14,18 @@
 namespace game {
 
 PORCELAIN_COMPONENT(TriggerText) {
-  t.Field("exit_action", &TriggerText::exit_action);
-  t.Field("trigger_action", &TriggerText::trigger_action);
-  t.Field("pressActionButton", &TriggerText::pressActionButton);
-  t.Field("area_event", &TriggerText::area_event);
-  t.Field("need_dir_player", &TriggerText::need_dir_player);
-  t.Field("directions", &TriggerText::directions);
-  t.Field("button_able", &TriggerText::button_able);
+  t.Field("exit_action", &TriggerText::exit_action,
+          "runs when she leaves the area, or turns away with need_dir_player");
+  t.Field("trigger_action", &TriggerText::trigger_action,
+          "runs when she enters the area (facing the object, with need_dir_player)");
+  t.Field("pressActionButton", &TriggerText::pressActionButton,
+          "runs when the action button is pressed while she is inside");
+  t.Field("area_event", &TriggerText::area_event, "the room event whose activable follows her being there");
+  t.Field("need_dir_player", &TriggerText::need_dir_player,
+          "she must face the object (one of directions) to be prompted");
+  t.Field("directions", &TriggerText::directions, "the facings from which she sees the object");
+  t.Field("button_able", &TriggerText::button_able,
+          "the action button is armed (off for the rest of the frame after a press)");
   t.Method("PausePlayer", &TriggerText::PausePlayer);
   t.Method("CallButtonAction", &TriggerText::CallButtonAction);
 }

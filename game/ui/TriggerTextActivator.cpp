@@ -11,17 +11,20 @@
 namespace game {
 
 PORCELAIN_COMPONENT(TriggerTextActivator) {
-  t.Field("ui", &TriggerTextActivator::ui);
-  t.Field("sentences_esp", &TriggerTextActivator::sentences_esp);
-  t.Field("sentences_english", &TriggerTextActivator::sentences_english);
-  t.Field("sentences_it", &TriggerTextActivator::sentences_it);
-  t.Field("current_list", &TriggerTextActivator::current_list);
-  t.Field("triggered", &TriggerTextActivator::triggered);
-  t.Field("index", &TriggerTextActivator::index).Index("flag");
-  t.Field("time_let", &TriggerTextActivator::time_let);
-  t.Field("time_sentence", &TriggerTextActivator::time_sentence);
-  t.Field("only_one", &TriggerTextActivator::only_one);
-  t.Field("cont", &TriggerTextActivator::cont);
+  t.Field("ui", &TriggerTextActivator::ui, "the room's level interface whose text box tells the narration");
+  t.Field("sentences_esp", &TriggerTextActivator::sentences_esp, "the narration in Spanish, one entry per sentence");
+  t.Field("sentences_english", &TriggerTextActivator::sentences_english, "the narration in English");
+  t.Field("sentences_it", &TriggerTextActivator::sentences_it, "the narration in Italian");
+  t.Field("current_list", &TriggerTextActivator::current_list,
+          "the sentences being told, in the language in use (set when it plays)");
+  t.Field("triggered", &TriggerTextActivator::triggered, "already told in this visit");
+  t.Field("index", &TriggerTextActivator::index, "the flag that marks it told, with only_one; a set flag hides it")
+      .Index("flag");
+  t.Field("time_let", &TriggerTextActivator::time_let, "not read (kept as the data gives it)");
+  t.Field("time_sentence", &TriggerTextActivator::time_sentence, "seconds each sentence stays");
+  t.Field("only_one", &TriggerTextActivator::only_one,
+          "told once per saved game (sets the flag index) instead of once per visit");
+  t.Field("cont", &TriggerTextActivator::cont, "not read (kept as the data gives it)");
 }
 
 void TriggerTextActivator::Awake() {

@@ -4,6 +4,8 @@
 
 namespace game {
 
-PORCELAIN_COMPONENT(TriggerTime) { t.Field("value", &TriggerTime::value); }
+PORCELAIN_COMPONENT(TriggerTime) {
+  t.Field("value", &TriggerTime::value, "the marker's number on the clock face, 1 to 12");
+}
 
 }  // namespace game

@@ -9,9 +9,10 @@
 namespace game {
 
 PORCELAIN_COMPONENT(Animate_simpleObj) {
-  t.Field("anim", &Animate_simpleObj::anim);
-  t.Field("use_sound", &Animate_simpleObj::use_sound);
-  t.Field("sound", &Animate_simpleObj::sound).Index("sound");
+  t.Field("anim", &Animate_simpleObj::anim,
+          "the animator given the \"action\" trigger (unset: the one on this object)");
+  t.Field("use_sound", &Animate_simpleObj::use_sound, "also play sound when she walks in");
+  t.Field("sound", &Animate_simpleObj::sound, "the effect played with use_sound").Index("sound");
 }
 
 void Animate_simpleObj::Start() { anim = GetComponent<engine::Animator>(); }
