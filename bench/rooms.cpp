@@ -183,8 +183,9 @@ void BM_RoomChange(benchmark::State& state) {
   double total_longest = 0, total_lifting = 0;
   bool primed = false;
   for (auto _ : state) {
-    if (!warm) std::filesystem::remove_all(persistent + "/cache");
+    // The render system goes first: its art worker may still be writing into the cache.
     game.NewRenderSystem();
+    if (!warm) std::filesystem::remove_all(persistent + "/cache");
     Load(from);
     Harness::StepSeconds(1);
     if (warm && !primed) {
