@@ -13,7 +13,8 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
   # A virtual display for the screenshot checks of the test run.
-  packages+=(xvfb xauth)
+  # lld: the linker the build uses when it is there; it links the sanitizer test programs much faster.
+  packages+=(xvfb xauth lld)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)
