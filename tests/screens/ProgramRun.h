@@ -80,4 +80,25 @@ inline RunResult RunProgram(const std::vector<std::string>& argv, const std::vec
   return result;
 }
 
+// The game replaying a recording under Xvfb at 1280x720 and saving its last frame as a picture, with the
+// player's folders in the test's own directory and the language fixed. The window system's libraries leave
+// allocations at exit that are not ours, so only the leak checker is off.
+struct ReplayShot {
+  std::string xvfb, program, dir, recording, png;
+  int frames = 0;
+  int display_offset = 0;  ///< keeps the screen tests, run in parallel, off each other's first display
+};
+
+inline RunResult RunReplayShot(const ReplayShot& s) {
+  const std::string first_display = std::to_string(100 + (::getpid() + s.display_offset) % 4000);
+  const std::vector<std::string> argv = {s.xvfb,    "-a",       "-n",        first_display,  "-s", "-screen 0 1280x720x24",
+                                         s.program, "--replay", s.recording, "--screenshot", s.png, "--frames",
+                                         std::to_string(s.frames)};
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::vector<std::string> env = {
+      "PORCELAIN_PREF_PATH=" + s.dir + "/pref", "XDG_DATA_HOME=" + s.dir + "/xdg", "PORCELAIN_LANGUAGE=en_GB",
+      "ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0"};
+  return RunProgram(argv, env, s.dir + "/run.log");
+}
+
 }  // namespace screens

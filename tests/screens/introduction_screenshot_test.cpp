@@ -81,17 +81,9 @@ TEST(IntroductionScreenshot, ANewGameShowsThePagesPictureItsTypedTextAndTheNextB
   const std::string recording = dir + "/new_game.rec", png = dir + "/introduction.png";
   WriteNewGameRecording(recording);
 
-  const std::string first_display = std::to_string(100 + (::getpid() + 2000) % 4000);
-  const std::vector<std::string> argv = {xvfb,    "-a",     "-n",         first_display, "-s",  "-screen 0 1280x720x24",
-                                         program, "--replay", recording, "--screenshot", png, "--frames",
-                                         std::to_string(kFrames)};
-  // As in the gallery's screen test: the window system's libraries leave allocations at exit that are not
-  // ours, so only the leak checker is off here.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::vector<std::string> env = {
-      "PORCELAIN_PREF_PATH=" + dir + "/pref", "XDG_DATA_HOME=" + dir + "/xdg", "PORCELAIN_LANGUAGE=en_GB",
-      "ASAN_OPTIONS=" + (asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0"};
-  const screens::RunResult run = screens::RunProgram(argv, env, dir + "/run.log");
+  const screens::RunResult run = screens::RunReplayShot(
+      {.xvfb = xvfb, .program = program, .dir = dir, .recording = recording, .png = png, .frames = kFrames,
+       .display_offset = 2000});
   ASSERT_EQ(run.exit_code, 0) << run.output;
   screens::ScreenPicture p;
   std::string error;
