@@ -14,7 +14,9 @@ packages=(
 if [[ "${1:-}" == "--tests" ]]; then
   # A virtual display for the screenshot checks of the test run.
   # lld: the linker the build uses when it is there; it links the sanitizer test programs much faster.
-  packages+=(xvfb xauth lld)
+  # clang, its sanitizer runtimes and llvm's symbolizer (file:line in the sanitizers' reports): the test
+  # preset compiles with clang.
+  packages+=(xvfb xauth lld clang libclang-rt-dev llvm)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)
