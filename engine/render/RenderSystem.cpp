@@ -126,7 +126,8 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::DestroyTargets() {
   for (TextureHandle* t : {&picture_, &frame_, &swap_, &light_, &mask_in_, &mask_out_, &scratch_}) t->Reset();
   for (TextureHandle& t : post_) t.Reset();
-  post_count_ = 0;
+  post_count_ = post_wanted_ = 0;
+  post_keyed_ = false;
   frame_w_ = frame_h_ = 0;
   picture_w_ = picture_h_ = 0;
 }
@@ -602,13 +603,17 @@ void RenderSystem::DrawNoise(SDL_Texture* noise, float intensity, unsigned seed)
 }
 
 // The colour filter and vignette are the same in every variant and symmetric about both axes: one quarter
-// is worked out in floats, and each variant is that base times its grain, in integers, one grain value per
-// cell. A 960x540 set of four takes a few milliseconds, not the tenth of a second of a square root and
-// three roundings per pixel and variant.
-void RenderSystem::BuildPostPictures(const PostKey& key) {
-  const int w = key.frame_w, h = key.frame_h, cell = key.grain_cell;
+// is worked out in floats once, and each variant is that base times its grain, in integers, one grain
+// value per cell.
+void RenderSystem::BeginPostPictures(const PostKey& key) {
+  post_key_ = key;
+  post_keyed_ = true;
+  post_wanted_ = key.grain > 0 ? kPostVariants : 1;
+  post_count_ = 0;
+  post_last_ = -1;
+  const int w = key.frame_w, h = key.frame_h;
   const int hw = (w + 1) / 2, hh = (h + 1) / 2;
-  std::vector<uint32_t> base(static_cast<size_t>(hw) * hh);
+  post_base_.resize(static_cast<size_t>(hw) * hh);
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
   const float corner = std::sqrt(aspect * aspect * 0.25f + 0.25f);
   const float e0 = 0.2f + 0.7f * (1.0f - key.vignette_smoothness);
@@ -624,50 +629,61 @@ void RenderSystem::BuildPostPictures(const PostKey& key) {
       };
       const uint32_t r = channel(key.filter_r, key.vignette_r), g = channel(key.filter_g, key.vignette_g),
                      b = channel(key.filter_b, key.vignette_b);
-      base[static_cast<size_t>(y) * hw + x] = (r << 16) | (g << 8) | b;
+      post_base_[static_cast<size_t>(y) * hw + x] = (r << 16) | (g << 8) | b;
     }
   }
-  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+}
+
+bool RenderSystem::BuildPostVariant(int k) {
+  const PostKey& key = post_key_;
+  const int w = key.frame_w, h = key.frame_h, cell = key.grain_cell;
+  const int hw = (w + 1) / 2, hh = (h + 1) / 2;
+  post_pixels_.resize(static_cast<size_t>(w) * h);
   const int cells_x = (w + cell - 1) / cell;
-  std::vector<uint32_t> grain_row(static_cast<size_t>(cells_x));
-  for (int k = 0; k < post_count_; ++k) {
-    for (int y = 0; y < h; ++y) {
-      const int qy = y < hh ? y : h - 1 - y;
-      if (key.grain > 0 && y % cell == 0) {
-        for (int cx = 0; cx < cells_x; ++cx) {
-          const uint32_t n =
-              Hash(static_cast<uint32_t>(k) * 0x9e3779b9u ^ static_cast<uint32_t>((y / cell) * 7919 + cx));
-          // 1 - intensity x noise, at 8 bits: 256 keeps a channel as it is.
-          grain_row[static_cast<size_t>(cx)] =
-              static_cast<uint32_t>(std::lround((1 - key.grain * static_cast<float>(n & 0xff) / 255.0f) * 256.0f));
-        }
-      }
-      uint32_t* row = px.data() + static_cast<size_t>(y) * w;
-      const uint32_t* brow = base.data() + static_cast<size_t>(qy) * hw;
-      if (key.grain <= 0) {
-        for (int x = 0; x < w; ++x) row[x] = 0xff000000u | brow[x < hw ? x : w - 1 - x];
-        continue;
-      }
-      // Cell by cell, one grain value each.
-      for (int x0 = 0, cx = 0; x0 < w; x0 += cell, ++cx) {
-        const uint32_t gq = grain_row[static_cast<size_t>(cx)];
-        const int x1 = std::min(w, x0 + cell);
-        for (int x = x0; x < x1; ++x) {
-          const uint32_t c = brow[x < hw ? x : w - 1 - x];
-          const uint32_t r = (((c >> 16) & 0xff) * gq + 128) >> 8, g = (((c >> 8) & 0xff) * gq + 128) >> 8,
-                         b = ((c & 0xff) * gq + 128) >> 8;
-          row[x] = 0xff000000u | (r << 16) | (g << 8) | b;
-        }
-      }
+  post_grain_.resize(static_cast<size_t>(cells_x));
+  // A channel times 1 - intensity x noise/255 at 8 bits (256 keeps it as it is), in integers only so that
+  // the rows vectorise: a rounding call per grain cell was most of the work at one-pixel cells.
+  const uint32_t grain_step = static_cast<uint32_t>(std::lround(key.grain * 256.0f / 255.0f * 65536.0f));
+  const uint32_t seed = static_cast<uint32_t>(k) * 0x9e3779b9u;
+  const auto tint = [](uint32_t c, uint32_t gq) {
+    const uint32_t r = (((c >> 16) & 0xff) * gq + 128) >> 8, g = (((c >> 8) & 0xff) * gq + 128) >> 8,
+                   b = ((c & 0xff) * gq + 128) >> 8;
+    return 0xff000000u | (r << 16) | (g << 8) | b;
+  };
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = post_pixels_.data() + static_cast<size_t>(y) * w;
+    const uint32_t* base = post_base_.data() + static_cast<size_t>(y < hh ? y : h - 1 - y) * hw;
+    if (key.grain <= 0) {
+      for (int x = 0; x < hw; ++x) row[x] = 0xff000000u | base[x];
+      for (int x = hw; x < w; ++x) row[x] = 0xff000000u | base[w - 1 - x];
+      continue;
     }
-    post_[k].Reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
-    if (!post_[k]) {
-      post_count_ = k;
-      break;
+    uint32_t* grain = post_grain_.data();
+    if (y % cell == 0) {
+      const uint32_t cy = static_cast<uint32_t>((y / cell) * 7919);
+      for (int cx = 0; cx < cells_x; ++cx)
+        grain[cx] = 256u - (((Hash(seed ^ (cy + static_cast<uint32_t>(cx))) & 0xffu) * grain_step + 0x8000u) >> 16);
     }
-    SDL_UpdateTexture(post_[k].get(), nullptr, px.data(), w * 4);
-    SDL_SetTextureBlendMode(post_[k].get(), SDL_BLENDMODE_MOD);
+    if (cell == 1) {
+      for (int x = 0; x < hw; ++x) row[x] = tint(base[x], grain[x]);
+      for (int x = hw; x < w; ++x) row[x] = tint(base[w - 1 - x], grain[x]);
+      continue;
+    }
+    for (int x0 = 0, cx = 0; x0 < w; x0 += cell, ++cx) {
+      const int x1 = std::min(w, x0 + cell);
+      for (int x = x0; x < x1; ++x) row[x] = tint(base[x < hw ? x : w - 1 - x], grain[cx]);
+    }
   }
+  // A variant of the same size is filled again in place: a new picture of the frame's size costs more
+  // than its pixels.
+  TextureHandle& t = post_[k];
+  int tw = 0, th = 0;
+  if (!t || SDL_QueryTexture(t.get(), nullptr, nullptr, &tw, &th) != 0 || tw != w || th != h) {
+    t.Reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!t) return false;
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_MOD);
+  }
+  return SDL_UpdateTexture(t.get(), nullptr, post_pixels_.data(), w * 4) == 0;
 }
 
 SDL_Texture* RenderSystem::PostTexture(const PostProcessVolume& v, float weight) {
@@ -688,14 +704,18 @@ SDL_Texture* RenderSystem::PostTexture(const PostProcessVolume& v, float weight)
   key.vignette_b = v.vignette_color.b;
   key.grain = grain ? std::clamp(v.grain_intensity * weight, 0.0f, 1.0f) : 0.0f;
   key.grain_cell = cell;
-  if (post_count_ == 0 || !(key == post_key_)) {
-    // Parameters changed (or first use): make the pictures again. This is the only allocation of the
-    // pass, and volumes rarely change while a room is shown.
-    post_key_ = key;
-    for (TextureHandle& t : post_) t.Reset();
-    post_count_ = key.grain > 0 ? kPostVariants : 1;
-    post_last_ = -1;
-    BuildPostPictures(key);
+  // Parameters changed (or first use): the pictures are made again, one a frame, so a room's first frame
+  // pays for one and its grain has all its patterns three frames later, still under the smoke. The
+  // frame's worth of pixels is the only allocation of the pass, kept for the next change.
+  if (!post_keyed_ || !(key == post_key_)) BeginPostPictures(key);
+  if (post_count_ < post_wanted_ && post_built_frame_ != frame_counter_) {
+    post_built_frame_ = frame_counter_;
+    if (BuildPostVariant(post_count_)) {
+      ++post_count_;
+    } else {
+      Log::Error(std::string("cannot make a post-processing picture: ") + SDL_GetError());
+      post_wanted_ = post_count_;
+    }
   }
   if (post_count_ == 0) return nullptr;
   int pick = 0;

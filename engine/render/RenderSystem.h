@@ -178,7 +178,10 @@ class RenderSystem : public WorldSystem {
     bool operator==(const PostKey&) const = default;
   };
   SDL_Texture* PostTexture(const PostProcessVolume& v, float weight);
-  void BuildPostPictures(const PostKey& key);
+  /// Works out the grain-free base of the pictures for key; the variants are built after it.
+  void BeginPostPictures(const PostKey& key);
+  /// Fills post_[k] with the base times grain pattern k; false when the picture cannot be made.
+  bool BuildPostVariant(int k);
 
   SDL_Renderer* renderer_;
   std::unique_ptr<TextureCache> textures_;
@@ -217,9 +220,15 @@ class RenderSystem : public WorldSystem {
   // every frame, so a few are made up front and one is picked at random each frame.
   static constexpr int kPostVariants = 4;
   TextureHandle post_[kPostVariants];
-  int post_count_ = 0;
+  int post_count_ = 0;   ///< variants built for post_key_
+  int post_wanted_ = 0;  ///< variants post_key_ needs
+  bool post_keyed_ = false;  ///< post_key_ holds what the pictures are being made for
   int post_last_ = -1;
+  uint32_t post_built_frame_ = ~0u;
   PostKey post_key_;
+  std::vector<uint32_t> post_base_;    ///< a quarter of the filter x vignette, mirrored into each variant
+  std::vector<uint32_t> post_pixels_;  ///< the variant being built
+  std::vector<uint32_t> post_grain_;   ///< one grain value per cell of the row being built
 
   Rect viewport_;
   WorldView view_;

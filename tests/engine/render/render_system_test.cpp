@@ -293,6 +293,27 @@ TEST_F(FrameTest, PostProcessingOnlyWhileLayerAndVolumeAreBothEnabled) {
   }
   EXPECT_GT(differ, 100) << "the grain moves every frame";
   EXPECT_NEAR(sum / 320.0, 128 * (1 - 0.3 / 2), 6);
+
+  // A new volume's grain patterns are made one a frame: from its first frame on, the grain still moves
+  // every frame and darkens by its own intensity, and the patterns left from the volume before are gone.
+  volume->grain_intensity = 0.6f;
+  std::vector<int> last;
+  for (int f = 0; f < 8; ++f) {
+    Frame();
+    std::vector<int> row;
+    long total = 0;
+    for (int x = 0; x < 320; ++x) {
+      row.push_back(AtPixel(x, 50).r);
+      total += row.back();
+    }
+    EXPECT_NEAR(total / 320.0, 128 * (1 - 0.6 / 2), 8) << "frame " << f << " of the new grain";
+    if (!last.empty()) {
+      int moved = 0;
+      for (size_t x = 0; x < row.size(); ++x) moved += row[x] != last[x];
+      EXPECT_GT(moved, 100) << "frame " << f << " of the new grain";
+    }
+    last = row;
+  }
 }
 
 TEST_F(FrameTest, ImageEffectMaterialsChangeTheImageBeforeTheInterface) {
