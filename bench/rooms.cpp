@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/app/Harness.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -149,9 +151,17 @@ void Shot(Game& game, const std::string& name) {
     std::fprintf(stderr, "cannot write the picture %s in %s\n", name.c_str(), dir);
 }
 
+std::vector<std::string>& Scratches() {
+  static std::vector<std::string> dirs;
+  return dirs;
+}
+
+// One folder per run, so two runs side by side (a change against what it replaced) do not share a cache.
 std::string Scratch(const std::string& name) {
-  const std::string dir = (std::filesystem::temp_directory_path() / ("porcelain-bench-" + name)).string();
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / ("porcelain-bench-" + name + "-" + std::to_string(getpid()))).string();
   std::filesystem::remove_all(dir);
+  Scratches().push_back(dir);
   return dir;
 }
 
@@ -249,5 +259,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code ignored;
+  for (const std::string& dir : Scratches()) std::filesystem::remove_all(dir, ignored);
   return 0;
 }

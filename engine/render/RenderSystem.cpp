@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameMultiply.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/LightingSettings.h"
@@ -128,6 +129,7 @@ void RenderSystem::DestroyTargets() {
   for (TextureHandle& t : post_) t.Reset();
   post_count_ = post_wanted_ = 0;
   post_keyed_ = false;
+  frame_ahead_ = false;
   frame_w_ = frame_h_ = 0;
   picture_w_ = picture_h_ = 0;
 }
@@ -238,6 +240,7 @@ void RenderSystem::RenderFrame() {
     if (cam) {
       DrawWorld(cam);
       if (const PostProcessVolume* v = PostProcessVolume::Current()) ApplyPostProcessing(*v);
+      FlushSoftware();
       if (const Material* m = cam->imageEffect()) ApplyImageEffect(*m);
     }
     if (lead < passes_.size()) {
@@ -378,6 +381,7 @@ void RenderSystem::DrawWorld(Camera* cam) {
       ApplyLightMap();
       light_done = true;
     }
+    FlushSoftware();
     if (item.mask == 0) {
       DrawItemTo(item);
       ++i;
@@ -560,6 +564,8 @@ void RenderSystem::ApplyLightMap(bool draw) {
     ++stats_.lights;
   }
   if (!draw) return;
+  stats_.lit = true;
+  if (software_ && MultiplySoftware(light_.get(), 0)) return;
   SDL_SetRenderTarget(renderer_, frame_.get());
   SDL_SetTextureBlendMode(light_.get(), SDL_BLENDMODE_MOD);
   // Filtered stretching is free on a GPU; the software renderer's filtered path with blending goes
@@ -567,7 +573,40 @@ void RenderSystem::ApplyLightMap(bool draw) {
   SDL_SetTextureScaleMode(light_.get(), software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(renderer_, light_.get(), nullptr, nullptr);
   SDL_SetTextureBlendMode(light_.get(), SDL_BLENDMODE_NONE);
-  stats_.lit = true;
+}
+
+bool RenderSystem::ReadTarget(SDL_Texture* target, int w, int h, std::vector<uint32_t>& into) {
+  into.resize(static_cast<size_t>(w) * h);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, into.data(), w * 4) == 0;
+}
+
+bool RenderSystem::MultiplySoftware(SDL_Texture* light, uint32_t lift) {
+  // The frame is read once and written back once, however many pictures multiply it in between.
+  if (!frame_ahead_ && !ReadTarget(frame_.get(), frame_w_, frame_h_, frame_pixels_)) {
+    SDL_SetRenderTarget(renderer_, frame_.get());
+    return false;
+  }
+  const FramePixels frame{frame_pixels_.data(), frame_w_, frame_h_};
+  bool done = true;
+  if (light) {
+    int lw = 0, lh = 0;
+    done = SDL_QueryTexture(light, nullptr, nullptr, &lw, &lh) == 0 && ReadTarget(light, lw, lh, light_pixels_);
+    if (done) MultiplyFrame(frame, {light_pixels_.data(), lw, lh});
+  } else if (post_last_ >= 0) {
+    const std::vector<uint32_t>& by = post_cpu_[post_last_];
+    MultiplyFrame(frame, {by.data(), frame_w_, frame_h_}, lift);
+  }
+  SDL_SetRenderTarget(renderer_, frame_.get());
+  frame_ahead_ = true;
+  return done;
+}
+
+void RenderSystem::FlushSoftware() {
+  if (!frame_ahead_) return;
+  frame_ahead_ = false;
+  SDL_UpdateTexture(frame_.get(), nullptr, frame_pixels_.data(), frame_w_ * 4);
 }
 
 // ---------------------------------------------------------------- frame effects
@@ -683,6 +722,8 @@ bool RenderSystem::BuildPostVariant(int k) {
     if (!t) return false;
     SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_MOD);
   }
+  // The software renderer multiplies the frame by the pixels themselves (MultiplySoftware).
+  if (software_) post_cpu_[k] = post_pixels_;
   return SDL_UpdateTexture(t.get(), nullptr, post_pixels_.data(), w * 4) == 0;
 }
 
@@ -730,10 +771,16 @@ SDL_Texture* RenderSystem::PostTexture(const PostProcessVolume& v, float weight)
 void RenderSystem::ApplyPostProcessing(const PostProcessVolume& v) {
   const float w = std::clamp(v.weight, 0.0f, 1.0f);
   if (w <= 0) return;
-  if (SDL_Texture* t = PostTexture(v, w)) SDL_RenderCopy(renderer_, t, nullptr, nullptr);
   const Color l = v.color_lift;
-  if (v.color_grading && (l.r > 0 || l.g > 0 || l.b > 0)) FillAll(renderer_, {l.r * w, l.g * w, l.b * w, 1}, SDL_BLENDMODE_ADD);
+  const bool lift = v.color_grading && (l.r > 0 || l.g > 0 || l.b > 0);
+  const Color added{l.r * w, l.g * w, l.b * w, 1};
   stats_.post_processed = true;
+  SDL_Texture* t = PostTexture(v, w);
+  if (software_ && t && post_cpu_[post_last_].size() == static_cast<size_t>(frame_w_) * frame_h_ &&
+      MultiplySoftware(nullptr, lift ? (Byte(added.r) << 16) | (Byte(added.g) << 8) | Byte(added.b) : 0u))
+    return;
+  if (t) SDL_RenderCopy(renderer_, t, nullptr, nullptr);
+  if (lift) FillAll(renderer_, added, SDL_BLENDMODE_ADD);
 }
 
 void RenderSystem::ApplyImageEffect(const Material& m) {

@@ -178,6 +178,13 @@ class RenderSystem : public WorldSystem {
     bool operator==(const PostKey&) const = default;
   };
   SDL_Texture* PostTexture(const PostProcessVolume& v, float weight);
+  /// The software renderer's multiply of the frame by the light map (light given) or by the post picture
+  /// picked last with lift added (light null), on a copy of the frame in frame_pixels_ that FlushSoftware
+  /// writes back. False when the frame or the light map cannot be read: SDL's blend is used instead.
+  bool MultiplySoftware(SDL_Texture* light, uint32_t lift);
+  /// Writes the frame's copy back before anything else draws on it.
+  void FlushSoftware();
+  bool ReadTarget(SDL_Texture* target, int w, int h, std::vector<uint32_t>& into);
   /// Works out the grain-free base of the pictures for key; the variants are built after it.
   void BeginPostPictures(const PostKey& key);
   /// Fills post_[k] with the base times grain pattern k; false when the picture cannot be made.
@@ -229,6 +236,11 @@ class RenderSystem : public WorldSystem {
   std::vector<uint32_t> post_base_;    ///< a quarter of the filter x vignette, mirrored into each variant
   std::vector<uint32_t> post_pixels_;  ///< the variant being built
   std::vector<uint32_t> post_grain_;   ///< one grain value per cell of the row being built
+  std::vector<uint32_t> post_cpu_[kPostVariants];  ///< the variants' pixels, on the software renderer
+  // The software renderer's copy of the frame, and whether it is newer than the frame itself.
+  std::vector<uint32_t> frame_pixels_;
+  std::vector<uint32_t> light_pixels_;
+  bool frame_ahead_ = false;
 
   Rect viewport_;
   WorldView view_;
