@@ -4,7 +4,8 @@
 // 1920x1080 in every room and the menu), and the longest frame of a room change (goal: under 50 ms).
 //
 // A frame is the whole of it: the game's logic, physics, the interface and the drawing, without presenting.
-// A room change is timed from the frame that asks for the next room until 1.5 s after it, through a render
+// A room change is timed from the frame that asks for the next room until 1.5 s after it, its frames paced
+// at 1/60 s as in the game (the art worker's pictures arrive when they would there), through a render
 // system made new for it (so nothing drawn in an earlier change helps), with the per-user art cache empty
 // ("cold": the first visit on a new machine, or after the art changed) or filled by the change before
 // ("warm": every later visit).
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -137,6 +139,18 @@ class Game {
     Harness::StepFrames(1);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
+  // A frame as the game paces it, 1/60 s from start to start, so the art worker has the wall time it has
+  // in the game: a room's art and the smoke's picture arrive in the frame they would. Returns what
+  // TimedFrame does.
+  static double PacedFrame() {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double t = TimedFrame();
+    std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+    return t;
+  }
+  static void PacedSeconds(double seconds) {
+    for (int f = static_cast<int>(seconds * 60 + 0.5); f > 0; --f) PacedFrame();
+  }
 
  private:
   Offscreen out_;
@@ -197,21 +211,21 @@ void BM_RoomChange(benchmark::State& state) {
     game.NewRenderSystem();
     if (!warm) std::filesystem::remove_all(persistent + "/cache");
     Load(from);
-    Harness::StepSeconds(1);
+    Game::PacedSeconds(1);
     if (warm && !primed) {
       // One change first, so the art of the next room is in the cache as after an earlier visit.
       World::Get().RequestSceneLoad(to);
-      Harness::StepSeconds(1.5);
+      Game::PacedSeconds(1.5);
       primed = true;
       game.NewRenderSystem();
       Load(from);
-      Harness::StepSeconds(1);
+      Game::PacedSeconds(1);
     }
     World::Get().RequestSceneLoad(to);
     double longest = 0, lifting = 0;
     std::string frames;
     for (int f = 0; f < 90; ++f) {
-      const double t = Game::TimedFrame();
+      const double t = Game::PacedFrame();
       longest = std::max(longest, t);
       if (f >= kLiftFrom && f < kLiftTo) lifting += t;
       if (f < 30) frames += std::to_string(static_cast<int>(t * 1e3)) + " ";

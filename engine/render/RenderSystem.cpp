@@ -186,6 +186,10 @@ void RenderSystem::RemoveOverlayPass(int id) {
                 passes_.end());
 }
 
+bool RenderSystem::HasOverlayPass(int id) const {
+  return std::any_of(passes_.begin(), passes_.end(), [id](const Pass& p) { return p.id == id; });
+}
+
 Vector2 RenderSystem::OutputToReference(Vector2 p) const {
   if (viewport_.w <= 0 || viewport_.h <= 0) return {};
   return {(p.x - viewport_.x) * RenderContext::kReferenceWidth / viewport_.w,

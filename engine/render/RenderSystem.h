@@ -86,6 +86,9 @@ class RenderSystem : public WorldSystem {
   /// its turn; every other pass is asked for OverlayPart::All (RenderContext::part).
   int AddOverlayPass(OverlayPass pass, int order, OverlayPlanner planner = {});
   void RemoveOverlayPass(int id);
+  /// Whether the pass is this system's. Ids are never given twice, by any render system, so a new system
+  /// made where an old one was does not pass for it.
+  bool HasOverlayPass(int id) const;
 
   /// Writes the last rendered frame (world and interface, without the letterbox bars) as a PNG. Returns
   /// false, having logged one clear message, when nothing was rendered yet or the file cannot be written.
@@ -252,7 +255,7 @@ class RenderSystem : public WorldSystem {
     OverlayPlan plan;
   };
   std::vector<Pass> passes_;
-  int next_pass_id_ = 1;
+  static inline int next_pass_id_ = 1;
   uint32_t frame_counter_ = 0;
   Stats stats_;
 };

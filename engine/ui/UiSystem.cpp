@@ -85,8 +85,9 @@ void UiSystem::SetViewLayout(int view_x, int view_y, int view_w, int view_h) {
 
 void UiSystem::AttachTo(RenderSystem& render) {
   const auto& systems = World::Get().systems();
-  if (render_ == &render) return;
-  if (render_ && std::find(systems.begin(), systems.end(), render_) != systems.end()) {
+  // A render system made where the last one was has the same address but not its passes.
+  if (render_ == &render && render.HasOverlayPass(pass_id_)) return;
+  if (render_ && render_ != &render && std::find(systems.begin(), systems.end(), render_) != systems.end()) {
     render_->RemoveOverlayPass(pass_id_);
     render_->RemoveOverlayPass(world_pass_id_);
   }
@@ -124,7 +125,10 @@ void UiSystem::AttachTo(RenderSystem& render) {
 
 void UiSystem::EnsureOverlayPass() {
   const auto& systems = World::Get().systems();
-  if (render_ && std::find(systems.begin(), systems.end(), render_) == systems.end()) {
+  // Only one in the world may be asked for its passes: another may have been freed. One at a freed one's
+  // address without our passes is a new one.
+  if (render_ && (std::find(systems.begin(), systems.end(), render_) == systems.end() ||
+                  !render_->HasOverlayPass(pass_id_))) {
     // Its renderer is on the way out and takes the text textures with it.
     render_ = nullptr;
     pass_id_ = 0;

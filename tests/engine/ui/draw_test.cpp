@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/core/Paths.h"
@@ -205,6 +206,37 @@ TEST_F(DrawTest, TheCanvasIsAnOverlayPassOfTheRenderSystem) {
     SDL_FreeSurface(frame);
     World::Get().RemoveSystem(&render);
     UiSystem::ReleaseRendererResources();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+TEST_F(DrawTest, ARenderSystemMadeWhereTheLastOneWasDrawsTheCanvasToo) {
+  // A tool (the rooms' benchmark) makes a new render system for each measurement; the allocator may put
+  // it where the one before it was, and the interface must not take it for the old one.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 540, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  GameObject* canvas = MakeCanvas();
+  Tinted(canvas, "Red", 0, 0, 960, 1080, {1, 0, 0, 1});
+  std::optional<RenderSystem> render;
+  const void* first_place = nullptr;
+  for (const bool attach_by_hand : {true, true, false}) {
+    SCOPED_TRACE(attach_by_hand ? "attached by hand" : "found in the world");
+    render.emplace(renderer);
+    if (!first_place) first_place = &*render;
+    ASSERT_EQ(&*render, first_place) << "the same place each time";
+    render->SetPresentEnabled(false);
+    World::Get().AddSystem(&*render);
+    if (attach_by_hand) UiSystem::Get().AttachTo(*render);
+    Step();
+    SDL_Surface* frame = render->CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(PixelAt(frame, 100, 270), 0xFF0000u) << "the canvas drawn through this render system";
+    SDL_FreeSurface(frame);
+    World::Get().RemoveSystem(&*render);
+    UiSystem::ReleaseRendererResources();
+    render.reset();
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
