@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "engine/render/ArtCache.h"
 #include "engine/render/Camera.h"
@@ -38,11 +36,8 @@ bool OneToOne(const Rect& t, int tex_w, int tex_h, SDL_Rect& out) {
 }
 }  // namespace
 
-RenderContext::RenderContext(SDL_Renderer* renderer, TextureCache& textures) : renderer_(renderer), textures_(&textures) {
-  SDL_RendererInfo info{};
-  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
-    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::strcmp(info.name, "software") == 0;
-}
+RenderContext::RenderContext(SDL_Renderer* renderer, TextureCache& textures)
+    : renderer_(renderer), textures_(&textures), blend_(renderer) {}
 
 void RenderContext::Begin(int target_w, int target_h, const Camera* camera, OverlayPart part) {
   target_w_ = std::max(1, target_w);
@@ -89,7 +84,9 @@ void RenderContext::DrawTexture(SDL_Texture* texture, const Rect* src, const Rec
     if (!src && VisiblePart(texture, d, visible, part)) {
       const SDL_Rect p{static_cast<int>(part.x), static_cast<int>(part.y), static_cast<int>(part.w),
                        static_cast<int>(part.h)};
-      if (StretchBlend(texture, p, visible, color)) return;
+      // A large stretched copy (the smoke of a room change, a screen and a half wide): the software
+      // renderer's cheaper way when it applies.
+      if (blend_.Draw(texture, p, visible, color, target_w_, target_h_)) return;
       SDL_RenderCopyF(renderer_, texture, &p, &visible);
     } else {
       SDL_RenderCopyF(renderer_, texture, src ? &s : nullptr, &d);
@@ -98,73 +95,6 @@ void RenderContext::DrawTexture(SDL_Texture* texture, const Rect* src, const Rec
     SDL_RenderCopyExF(renderer_, texture, src ? &s : nullptr, &d, -rotation, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   }
-}
-
-bool RenderContext::StretchBlend(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& visible, Color color) {
-  // SDL's software renderer stretches and blends with alpha modulation in one generic per-pixel loop,
-  // about three times the cost of a nearest stretch followed by its unscaled blend. Worth it only for a
-  // large picture; a tinted one keeps the plain path.
-  if (!software_ || color.r < 1 || color.g < 1 || color.b < 1) return false;
-  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  int access = 0, tw = 0, th = 0;
-  Uint32 format = 0;
-  if (SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != SDL_BLENDMODE_BLEND ||
-      SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
-      format != SDL_PIXELFORMAT_ARGB8888)
-    return false;
-  // Whole target pixels, as the renderer rounds the place it stretches to.
-  const int x0 = std::max(0, static_cast<int>(std::lround(visible.x)));
-  const int y0 = std::max(0, static_cast<int>(std::lround(visible.y)));
-  const int x1 = std::min(target_w_, static_cast<int>(std::lround(visible.x + visible.w)));
-  const int y1 = std::min(target_h_, static_cast<int>(std::lround(visible.y + visible.h)));
-  if (x1 <= x0 || y1 <= y0 || 4 * (x1 - x0) * (y1 - y0) < target_w_ * target_h_) return false;
-  if (!scratch_ || scratch_w_ != target_w_ || scratch_h_ != target_h_) {
-    scratch_.Reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, target_w_, target_h_));
-    scratch_w_ = target_w_;
-    scratch_h_ = target_h_;
-    if (!scratch_) return false;
-  }
-  // Where the stretched part lands exactly, in the part's own pixels (it may start before the target).
-  const float kx = static_cast<float>(part.w) / visible.w, ky = static_cast<float>(part.h) / visible.h;
-  const SDL_Rect out{x0, y0, x1 - x0, y1 - y0};
-  // The software renderer's streaming texture is its own surface: locked, its pixels are the picture's.
-  SDL_Surface* from = nullptr;
-  SDL_Surface* to = nullptr;
-  if (SDL_LockTextureToSurface(texture, nullptr, &from) != 0) return false;
-  if (SDL_LockTextureToSurface(scratch_.get(), &out, &to) != 0) {
-    SDL_UnlockTexture(texture);
-    return false;
-  }
-  // Nearest sampling at the centre of each target pixel, as the renderer's own stretch does.
-  const float sx0 = static_cast<float>(part.x) + (static_cast<float>(x0) - visible.x) * kx;
-  const float sy0 = static_cast<float>(part.y) + (static_cast<float>(y0) - visible.y) * ky;
-  const uint32_t alpha = static_cast<uint32_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255.0f));
-  const int w = out.w;
-  columns_.resize(static_cast<size_t>(w));
-  for (int x = 0; x < w; ++x)
-    columns_[static_cast<size_t>(x)] = std::clamp(static_cast<int>(sx0 + (static_cast<float>(x) + 0.5f) * kx), 0, tw - 1);
-  for (int y = 0; y < out.h; ++y) {
-    const int sy = std::clamp(static_cast<int>(sy0 + (static_cast<float>(y) + 0.5f) * ky), 0, th - 1);
-    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(from->pixels) + static_cast<ptrdiff_t>(sy) * from->pitch);
-    auto* dst = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(to->pixels) + static_cast<ptrdiff_t>(y) * to->pitch);
-    if (alpha >= 255) {
-      for (int x = 0; x < w; ++x) dst[x] = src[columns_[static_cast<size_t>(x)]];
-    } else {
-      // ARGB8888, straight alpha: the modulation the renderer would have applied, done here.
-      for (int x = 0; x < w; ++x) {
-        const uint32_t v = src[columns_[static_cast<size_t>(x)]];
-        dst[x] = (v & 0x00ffffffu) | ((((v >> 24) * alpha + 127) / 255) << 24);
-      }
-    }
-  }
-  SDL_UnlockTexture(scratch_.get());
-  SDL_UnlockTexture(texture);
-  SDL_SetTextureBlendMode(scratch_.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(scratch_.get(), 255, 255, 255);
-  SDL_SetTextureAlphaMod(scratch_.get(), 255);
-  SDL_RenderCopy(renderer_, scratch_.get(), &out, &out);
-  ++cheap_stretches_;
-  return true;
 }
 
 bool RenderContext::VisiblePart(SDL_Texture* texture, const SDL_FRect& d, SDL_FRect& visible, SDL_FRect& part) const {

@@ -2,11 +2,9 @@
 /// What interface passes draw with: simple calls in 1920x1080 reference pixels (y down), mapped onto the
 /// 16:9 picture, plus the camera's world <-> screen conversions. Only valid inside a pass, while the
 /// render system draws a frame.
-#include <vector>
-
 #include "engine/core/Math.h"
 #include "engine/render/Rect.h"
-#include "engine/render/TextureHandle.h"
+#include "engine/render/SoftwareBlend.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -76,9 +74,9 @@ class RenderContext {
 
   // ---- render system use
   /// Large stretched pictures drawn by the software renderer's cheaper way since the context was made.
-  int cheapStretches() const { return cheap_stretches_; }
+  int cheapStretches() const { return blend_.draws(); }
   /// Lets go of the scratch texture (the renderer lost its textures, or is going).
-  void ReleaseTextures() { scratch_.Reset(); }
+  void ReleaseTextures() { blend_.Release(); }
   void Begin(int target_w, int target_h, const Camera* camera, OverlayPart part = OverlayPart::All);
 
  private:
@@ -86,18 +84,9 @@ class RenderContext {
   /// and the texture pixels it shows. False when all of it shows (or none).
   bool VisiblePart(SDL_Texture* texture, const SDL_FRect& d, SDL_FRect& visible, SDL_FRect& part) const;
 
-  /// On the software renderer: a large stretched, blended copy (the smoke of a room change, a screen and
-  /// a half wide) done as a nearest stretch into a scratch texture with the alpha multiplied in, then the
-  /// unscaled blend, SDL's fast path. False when the texture cannot be read or the scratch not made.
-  bool StretchBlend(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& visible, Color color);
-
   SDL_Renderer* renderer_;
   TextureCache* textures_;
-  bool software_ = false;
-  TextureHandle scratch_;  ///< streaming, the target's size, for StretchBlend
-  int scratch_w_ = 0, scratch_h_ = 0;
-  int cheap_stretches_ = 0;
-  std::vector<int> columns_;  ///< the source column of each target column, for StretchBlend
+  SoftwareBlend blend_;
   const Camera* camera_ = nullptr;
   int target_w_ = 1920, target_h_ = 1080;
   float scale_ = 1;

@@ -47,18 +47,20 @@ uint32_t Hash(uint32_t x) {
   return x;
 }
 
-// Copies tex centred on (cx, cy) at w x h target pixels; sizes within a pixel of the texture's own are
-// snapped to it so the copy is one to one (sharp, and the software renderer's fast path). The rasteriser
-// keeps an SVG's proportions, so its picture may be a pixel short of the size asked.
+// Where tex lands centred on (cx, cy) at w x h target pixels; sizes within a pixel of the texture's own
+// are snapped to it so the copy is one to one (sharp, and the software renderer's fast path). The
+// rasteriser keeps an SVG's proportions, so its picture may be a pixel short of the size asked.
+SDL_FRect Centred(int tex_w, int tex_h, float cx, float cy, float w, float h) {
+  if (std::fabs(w - tex_w) <= 1 && std::fabs(h - tex_h) <= 1)
+    return {std::round(cx - tex_w * 0.5f), std::round(cy - tex_h * 0.5f), static_cast<float>(tex_w),
+            static_cast<float>(tex_h)};
+  return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+}
+
+// Copies tex over Centred(...).
 void DrawCentred(SDL_Renderer* r, SDL_Texture* tex, int tex_w, int tex_h, float cx, float cy, float w, float h,
                  float rotation_deg, bool flip_x, bool flip_y, Color c, SDL_BlendMode blend) {
-  SDL_FRect d;
-  if (std::fabs(w - tex_w) <= 1 && std::fabs(h - tex_h) <= 1) {
-    d = {std::round(cx - tex_w * 0.5f), std::round(cy - tex_h * 0.5f), static_cast<float>(tex_w),
-         static_cast<float>(tex_h)};
-  } else {
-    d = {cx - w * 0.5f, cy - h * 0.5f, w, h};
-  }
+  const SDL_FRect d = Centred(tex_w, tex_h, cx, cy, w, h);
   SDL_SetTextureBlendMode(tex, blend);
   SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
   SDL_SetTextureAlphaMod(tex, Byte(c.a));
@@ -82,7 +84,8 @@ void FillAll(SDL_Renderer* r, Color c, SDL_BlendMode mode) {
 RenderSystem::RenderSystem(SDL_Renderer* renderer)
     : renderer_(renderer),
       textures_(std::make_unique<TextureCache>(renderer)),
-      context_(std::make_unique<RenderContext>(renderer, *textures_)) {
+      context_(std::make_unique<RenderContext>(renderer, *textures_)),
+      blend_(renderer) {
   items_.reserve(1024);
   SDL_RendererInfo info{};
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
@@ -130,6 +133,7 @@ void RenderSystem::DestroyTargets() {
   post_count_ = post_wanted_ = 0;
   post_keyed_ = false;
   frame_ahead_ = false;
+  blend_.Release();
   frame_w_ = frame_h_ = 0;
   picture_w_ = picture_h_ = 0;
 }
@@ -431,9 +435,20 @@ void RenderSystem::DrawItemTo(const DrawItem& item, bool draw) {
     // on the software renderer, and floors and walls are the largest pictures of a room.
     const float rot = tr.rotation();
     const SDL_BlendMode blend = tex.opaque && r->color.a >= 1 && rot == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, w, h, rot, r->flip_x != (sc.x < 0), r->flip_y != (sc.y < 0),
-                r->color, blend);
+    const bool flip_x = r->flip_x != (sc.x < 0), flip_y = r->flip_y != (sc.y < 0);
     ++stats_.sprites;
+    if (blend == SDL_BLENDMODE_BLEND && NormalizeDegrees(rot) == 0 && !flip_x && !flip_y) {
+      // A large faded or stretched picture (a haze over a whole floor, its alpha animated): the software
+      // renderer's cheaper way, on the whole pixels the renderer itself would cover (it truncates).
+      const SDL_FRect d = Centred(tex.w, tex.h, cx, cy, w, h);
+      const SDL_FRect whole{std::trunc(d.x), std::trunc(d.y), std::trunc(d.w), std::trunc(d.h)};
+      SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+      if (blend_.Draw(tex.texture, {0, 0, tex.w, tex.h}, whole, r->color, frame_w_, frame_h_)) {
+        ++stats_.cheap_blends;
+        return;
+      }
+    }
+    DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, w, h, rot, flip_x, flip_y, r->color, blend);
     return;
   }
   const ParticleSystem2D& ps = *item.particles;

@@ -14,6 +14,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Rect.h"
+#include "engine/render/SoftwareBlend.h"
 #include "engine/render/TextureHandle.h"
 
 struct SDL_Renderer;
@@ -117,6 +118,7 @@ class RenderSystem : public WorldSystem {
     int particles = 0;
     int lights = 0;
     int masked_runs = 0;
+    int cheap_blends = 0;  ///< large faded or stretched sprites drawn the software renderer's cheaper way
     bool lit = false;
     bool post_processed = false;
     bool covered = false;    ///< a pass covered the picture: the world was not drawn
@@ -220,6 +222,7 @@ class RenderSystem : public WorldSystem {
   TextureHandle mask_in_;
   TextureHandle mask_out_;
   TextureHandle scratch_;
+  SoftwareBlend blend_;  ///< its scratch is the frame's size, so it goes with the frame's pictures
   bool masks_ready_ = false;
   int light_divisor_ = 1;
   bool software_ = false;

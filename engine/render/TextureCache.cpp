@@ -163,7 +163,7 @@ bool TextureCache::Upload(const Sprite& sprite, Entry& e, Prepared& p, int cutof
     return false;
   }
   // On the software renderer a large picture is a streaming texture: its pixels are the texture's own
-  // surface there, which RenderContext reads to stretch it cheaply (see RenderContext::StretchBlend).
+  // surface there, which SoftwareBlend reads to fade or stretch it cheaply.
   SDL_Texture* t = nullptr;
   if (!linear_ && p.surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
       static_cast<float>(p.surface->w) * static_cast<float>(p.surface->h) >= ArtCache::kMinPixels) {

@@ -1,8 +1,10 @@
-// The frame around the world: interface passes, letterbox, post-processing, image effects, screenshots.
+// The frame around the world: interface passes, letterbox, post-processing, image effects, screenshots, and
+// the software renderer's cheaper way with large faded or stretched pictures.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -210,6 +212,135 @@ TEST_F(FrameTest, ALargeStretchedPictureLooksTheSameDrawnTheSoftwareRenderersChe
       }
     EXPECT_LE(worst, 3) << "the largest step of a channel between the two ways";
     SDL_FreeSurface(want);
+  }
+}
+
+namespace {
+// A frame twice the offscreen tests' size, 100 pixels per unit: a picture covering a quarter of it is
+// large enough for the cache to make it one it can read.
+class WorldBlendTest : public ::testing::Test {
+ protected:
+  static constexpr int kW = 640, kH = 360;
+  static constexpr float kPpu = 100;
+
+  void SetUp() override {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    World::Reset();
+    Log::SetQuiet(true);
+    out_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(out_, nullptr);
+    renderer_ = SDL_CreateSoftwareRenderer(out_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+  }
+  void TearDown() override {
+    if (frame_) SDL_FreeSurface(frame_);
+    World::Reset();
+    system_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (out_) SDL_FreeSurface(out_);
+    Log::SetQuiet(false);
+  }
+  void Frame() {
+    World::Get().Frame(0.02);
+    system_->RenderFrame();
+    if (frame_) SDL_FreeSurface(frame_);
+    frame_ = system_->CaptureFrame();
+    ASSERT_NE(frame_, nullptr);
+  }
+
+  SDL_Surface* out_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<RenderSystem> system_;
+  SDL_Surface* frame_ = nullptr;
+};
+}  // namespace
+
+TEST_F(WorldBlendTest, ALargeFadedOrStretchedSpriteLooksTheSameDrawnTheSoftwareRenderersCheaperWay) {
+  // Colour and transparency in smooth diagonal ramps: a sample a pixel off shows as a small step, an edge
+  // a pixel off as a large one.
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"225\" viewBox=\"0 0 400 225\">"
+      "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\">"
+      "<stop offset=\"0\" stop-color=\"#102080\" stop-opacity=\"0.15\"/>"
+      "<stop offset=\"1\" stop-color=\"#f0c020\" stop-opacity=\"1\"/></linearGradient></defs>"
+      "<rect width=\"400\" height=\"225\" fill=\"url(#g)\"/></svg>";
+  std::string error;
+  auto ramps = Sprite::FromBytes("test/ramps", Sprite::Format::Svg, std::vector<unsigned char>(svg.begin(), svg.end()), error);
+  ASSERT_TRUE(ramps) << error;
+  const Color background{0.2f, 0.4f, 0.6f, 1};
+  struct Case {
+    const char* what;
+    Vector2 at;
+    float scale;
+    float rotation;
+    bool flip_x;
+    Color color;
+    bool cheap;
+  };
+  const Case cases[] = {
+      {"one to one, faded", {0.3f, -0.2f}, 1, 0, false, {1, 1, 1, 0.6f}, true},
+      {"stretched, opaque", {0.1f, 0.15f}, 1.3f, 0, false, {1, 1, 1, 1}, true},
+      {"stretched and faded, past the left and bottom edges", {-2.1f, -1.2f}, 1.5f, 0, false, {1, 1, 1, 0.8f}, true},
+      {"shrunk and faded", {0.05f, 0.1f}, 0.85f, 0, false, {1, 1, 1, 0.7f}, true},
+      {"one to one, opaque: SDL's fast path as it is", {0.3f, -0.2f}, 1, 0, false, {1, 1, 1, 1}, false},
+      {"tinted: the renderer's own way", {0.1f, 0.15f}, 1.3f, 0, false, {1, 0.5f, 1, 0.6f}, false},
+      {"rotated: the renderer's own way", {0.1f, 0.15f}, 1.3f, 30, false, {1, 1, 1, 0.6f}, false},
+      {"flipped: the renderer's own way", {0.3f, -0.2f}, 1, 0, true, {1, 1, 1, 0.6f}, false},
+      {"small on the frame: the renderer's own way", {0, 0}, 0.4f, 0, false, {1, 1, 1, 0.6f}, false},
+      {"mostly off the frame: the renderer's own way", {3.2f, 1.6f}, 1, 0, false, {1, 1, 1, 0.6f}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World::Reset();
+    system_ = std::make_unique<RenderSystem>(renderer_);
+    system_->SetPresentEnabled(false);
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->AddComponent<Camera>()->orthographic_size = 1.8f;
+    cam->GetComponent<Camera>()->background_color = background;
+    GameObject* go = GameObject::Create("ramps");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = ramps.get();
+    // Its picture is made at its own size first, so a new scale is drawn stretched, as in a zoom.
+    Frame();
+    go->transform().SetLocalPosition({c.at.x, c.at.y, 0});
+    go->transform().SetLocalScale({c.scale, c.scale});
+    go->transform().SetLocalRotation(c.rotation);
+    sr->color = c.color;
+    sr->flip_x = c.flip_x;
+    Frame();
+    EXPECT_EQ(system_->lastStats().cheap_blends, c.cheap ? 1 : 0);
+
+    // The same picture drawn by SDL itself, where the world puts it: one to one on whole pixels when it is
+    // within a pixel of its size, else stretched over its exact place.
+    const float w = 400 * c.scale, h = 225 * c.scale;
+    const float cx = kW / 2 + c.at.x * kPpu, cy = kH / 2 - c.at.y * kPpu;
+    const TextureCache::Texture tex = system_->textures().Get(*ramps, w, h);
+    ASSERT_TRUE(tex);
+    SDL_FRect d{cx - w / 2, cy - h / 2, w, h};
+    if (std::fabs(w - tex.w) <= 1 && std::fabs(h - tex.h) <= 1)
+      d = {std::round(cx - tex.w / 2.0f), std::round(cy - tex.h / 2.0f), static_cast<float>(tex.w), static_cast<float>(tex.h)};
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex.texture, byte(c.color.r), byte(c.color.g), byte(c.color.b));
+    SDL_SetTextureAlphaMod(tex.texture, byte(c.color.a));
+    SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &d, -c.rotation, nullptr, c.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderFlush(renderer_);
+
+    int worst = 0, worst_x = 0, worst_y = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Uint32 a = static_cast<const Uint32*>(out_->pixels)[y * (out_->pitch / 4) + x];
+        const Uint32 b = static_cast<const Uint32*>(frame_->pixels)[y * (frame_->pitch / 4) + x];
+        for (int shift : {16, 8, 0}) {
+          const int step = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+          if (step > worst) std::tie(worst, worst_x, worst_y) = std::tuple(step, x, y);
+        }
+      }
+    EXPECT_LE(worst, 3) << "the largest step of a channel between the two ways, at " << worst_x << "," << worst_y;
   }
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+/// The software renderer's cheaper way to blend a large picture that is faded or stretched. SDL's software
+/// renderer blends a texture with alpha modulation, or stretches and blends it, in one generic per-pixel
+/// loop, several times the cost of its unscaled, unmodulated blend of an ARGB8888 picture. This does a
+/// nearest stretch of the part on the target into a scratch texture with the alpha multiplied in, then
+/// that fast blend. Only worth it for a picture covering a good part of the target; the caller draws
+/// everything it turns down the plain way.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/TextureHandle.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_FRect;
+struct SDL_Rect;
+
+namespace engine {
+
+class SoftwareBlend {
+ public:
+  /// Does anything only on SDL's software renderer.
+  explicit SoftwareBlend(SDL_Renderer* renderer);
+
+  /// Draws part (texture pixels) of texture stretched over at (target pixels, on the current target of
+  /// target_w x target_h; at may reach past it), blended, its alpha multiplied by color.a. Only for a
+  /// readable texture (streaming ARGB8888, as TextureCache makes large pictures on this renderer) in
+  /// BLEND mode, colour mod white, whose part on the target covers at least a quarter of it, and that is
+  /// faded or stretched. False, having drawn nothing, otherwise or when the scratch cannot be made.
+  bool Draw(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& at, Color color, int target_w, int target_h);
+
+  /// Pictures drawn this way since it was made.
+  int draws() const { return draws_; }
+  /// Lets go of the scratch texture (the renderer lost its textures, or is going).
+  void Release() { scratch_.Reset(); }
+
+ private:
+  SDL_Renderer* renderer_;
+  bool software_ = false;
+  TextureHandle scratch_;  ///< streaming, the target's size
+  int scratch_w_ = 0, scratch_h_ = 0;
+  int draws_ = 0;
+  std::vector<int> columns_;  ///< the source column of each target column
+};
+
+}  // namespace engine
