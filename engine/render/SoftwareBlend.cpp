@@ -7,16 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/render/BlendPixels.h"
+
 namespace engine {
 
-namespace {
-// ARGB8888, straight alpha: the alpha modulation the renderer would have applied. a x alpha / 255
-// rounded, without a division (exact for 8-bit values), so a row of them becomes vector code.
-inline uint32_t Faded(uint32_t v, uint32_t alpha) {
-  const uint32_t t = (v >> 24) * alpha + 128;
-  return (v & 0x00ffffffu) | (((t + (t >> 8)) >> 8) << 24);
-}
-}  // namespace
 
 SoftwareBlend::SoftwareBlend(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info{};
@@ -69,33 +63,26 @@ bool SoftwareBlend::Draw(SDL_Texture* texture, const SDL_Rect& part, const SDL_F
   const float sy0 = static_cast<float>(part.y) + (static_cast<float>(y0) - at.y) * ky;
   const int w = out.w;
   columns_.resize(static_cast<size_t>(w));
-  bool one_to_one = true;  // the columns follow on, as for a faded picture at its own size
-  for (int x = 0; x < w; ++x) {
+  for (int x = 0; x < w; ++x)
     columns_[static_cast<size_t>(x)] = std::clamp(static_cast<int>(sx0 + (static_cast<float>(x) + 0.5f) * kx), 0, tw - 1);
-    one_to_one = one_to_one && (x == 0 || columns_[static_cast<size_t>(x)] == columns_[static_cast<size_t>(x) - 1] + 1);
-  }
-  const int* columns = columns_.data();
-  for (int y = 0; y < out.h; ++y) {
-    const int sy = std::clamp(static_cast<int>(sy0 + (static_cast<float>(y) + 0.5f) * ky), 0, th - 1);
-    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(from->pixels) + static_cast<ptrdiff_t>(sy) * from->pitch);
-    auto* dst = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(to->pixels) + static_cast<ptrdiff_t>(y) * to->pitch);
-    if (one_to_one) {
-      // The row read straight: half the time of going through the column table.
-      src += columns[0];
-      if (alpha >= 255) {
-        std::memcpy(dst, src, static_cast<size_t>(w) * sizeof(uint32_t));
-      } else {
-        for (int x = 0; x < w; ++x) dst[x] = Faded(src[x], alpha);
-      }
-    } else if (alpha >= 255) {
-      for (int x = 0; x < w; ++x) dst[x] = src[columns[x]];
-    } else {
-      for (int x = 0; x < w; ++x) dst[x] = Faded(src[columns[x]], alpha);
-    }
-  }
+  rows_.resize(static_cast<size_t>(out.h));
+  for (int y = 0; y < out.h; ++y)
+    rows_[static_cast<size_t>(y)] = std::clamp(static_cast<int>(sy0 + (static_cast<float>(y) + 0.5f) * ky), 0, th - 1);
+  row_.resize(static_cast<size_t>(w));
+  // What lies under the block is read into the scratch, the picture blended over it by our own loop and
+  // the block copied back unblended: SDL's blend of the scratch alone cost more than all of this.
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const SDL_Rect under{out.x + viewport.x, out.y + viewport.y, out.w, out.h};
+  const bool read = SDL_RenderReadPixels(renderer_, &under, SDL_PIXELFORMAT_ARGB8888, to->pixels, to->pitch) == 0;
+  if (read)
+    BlendStretchedOver(static_cast<uint32_t*>(to->pixels), to->pitch / 4, w, out.h,
+                       static_cast<const uint32_t*>(from->pixels), from->pitch / 4, columns_.data(), rows_.data(),
+                       alpha, row_.data());
   SDL_UnlockTexture(scratch_.get());
   SDL_UnlockTexture(texture);
-  SDL_SetTextureBlendMode(scratch_.get(), SDL_BLENDMODE_BLEND);
+  if (!read) return false;
+  SDL_SetTextureBlendMode(scratch_.get(), SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(scratch_.get(), 255, 255, 255);
   SDL_SetTextureAlphaMod(scratch_.get(), 255);
   SDL_RenderCopy(renderer_, scratch_.get(), &out, &out);
