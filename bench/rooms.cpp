@@ -85,11 +85,18 @@ void Load(int index) {
   std::exit(1);
 }
 
+// PORCELAIN_BENCH_XRGB=1 draws into a picture without alpha, as an X11 window of depth 24 is: SDL then
+// converts every copy onto it, where the default (ARGB8888, the frame pictures' own layout) copies as is.
+Uint32 OutputFormat() {
+  const char* xrgb = std::getenv("PORCELAIN_BENCH_XRGB");
+  return xrgb && std::string(xrgb) == "1" ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+}
+
 struct Offscreen {
   SDL_Surface* surface;
   SDL_Renderer* renderer;
   Offscreen(int w, int h)
-      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, OutputFormat())),
         renderer(SDL_CreateSoftwareRenderer(surface)) {}
   ~Offscreen() {
     SDL_DestroyRenderer(renderer);
