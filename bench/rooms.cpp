@@ -191,7 +191,9 @@ void BM_Frame(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   Game game(height, Scratch("frame"));
   if (index != 1) Load(index);
-  Harness::StepSeconds(3);  // the smoke gone, every picture at its settled size
+  // The smoke gone, every picture at its settled size, and a room's slow effects built up: the garden's
+  // mist lives 16 s, and its frame costs three times as much once the mist is all there.
+  Harness::StepSeconds(20);
   double longest = 0;
   for (auto _ : state) longest = std::max(longest, Game::TimedFrame());
   Shot(game, "frame-" + std::to_string(index) + "-" + std::to_string(height));
