@@ -51,16 +51,28 @@ void BlendOver(uint32_t* dst, const uint32_t* src, int n) {
 }
 
 void BlendStretchedOver(uint32_t* dst, int dst_pitch, int w, int h, const uint32_t* src, int src_pitch,
-                        const int* columns, const int* rows, uint32_t alpha, uint32_t* row) {
-  // The alpha times alpha/255, rounded, as the renderer modulates it.
-  uint32_t faded[256];
-  for (uint32_t a = 0; a < 256; ++a) faded[a] = ((a * alpha + 127) / 255) << 24;
+                        const int* columns, const int* rows, uint32_t alpha, uint32_t* row, uint32_t tint) {
+  // The alpha times alpha/255, and each channel times the tint's, rounded, as the renderer modulates.
+  uint32_t faded[256], red[256], green[256], blue[256];
+  const uint32_t tr = (tint >> 16) & 0xff, tg = (tint >> 8) & 0xff, tb = tint & 0xff;
+  for (uint32_t a = 0; a < 256; ++a) {
+    faded[a] = ((a * alpha + 127) / 255) << 24;
+    red[a] = ((a * tr + 127) / 255) << 16;
+    green[a] = ((a * tg + 127) / 255) << 8;
+    blue[a] = (a * tb + 127) / 255;
+  }
+  const bool tinted = (tint & 0xffffffu) != 0xffffffu;
   int made = -1;
   for (int y = 0; y < h; ++y) {
     if (rows[y] != made) {
       made = rows[y];
       const uint32_t* from = src + static_cast<ptrdiff_t>(made) * src_pitch;
-      if (alpha >= 255) {
+      if (tinted) {
+        for (int x = 0; x < w; ++x) {
+          const uint32_t v = from[columns[x]];
+          row[x] = faded[v >> 24] | red[(v >> 16) & 0xff] | green[(v >> 8) & 0xff] | blue[v & 0xff];
+        }
+      } else if (alpha >= 255) {
         for (int x = 0; x < w; ++x) row[x] = from[columns[x]];
       } else {
         for (int x = 0; x < w; ++x) {

@@ -12,9 +12,11 @@ namespace engine {
 void BlendOver(uint32_t* dst, const uint32_t* src, int n);
 
 /// A picture stretched nearest-neighbour over a block of the frame and blended over it, its alpha times
-/// alpha/255 first: dst row y (dst_pitch pixels apart) gets src row rows[y] (src_pitch apart), its pixel x
-/// from column columns[x]. row is scratch space of w pixels, reused while the source row stays the same.
+/// alpha/255 and its colour times tint (0xRRGGBB, white for none) first, as the renderer modulates: dst
+/// row y (dst_pitch pixels apart) gets src row rows[y] (src_pitch apart), its pixel x from column
+/// columns[x]. row is scratch space of w pixels, reused while the source row stays the same.
 void BlendStretchedOver(uint32_t* dst, int dst_pitch, int w, int h, const uint32_t* src, int src_pitch,
-                        const int* columns, const int* rows, uint32_t alpha, uint32_t* row);
+                        const int* columns, const int* rows, uint32_t alpha, uint32_t* row,
+                        uint32_t tint = 0xffffffu);
 
 }  // namespace engine

@@ -34,6 +34,9 @@ namespace {
 
 constexpr int kNoiseSize = 256;
 
+// Frame pixels across from which a particle is blended by our own loop (SoftwareBlend::DrawAnySize).
+constexpr float kCheapParticle = 24;
+
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // A small generator of our own: effects must never draw from the game's seeded Random, or rendering would
@@ -467,8 +470,22 @@ void RenderSystem::DrawItemTo(const DrawItem& item, bool draw) {
           textures_->Get(*ps.sprite, s * aspect, s, TextureCache::Fit::Loose, TextureCache::Need::Later);
       if (!draw) return;  // one particle's picture will do for all
       if (!tex) continue;
+      ++stats_.particles;
+      if (s >= kCheapParticle && NormalizeDegrees(v.rotation) == 0) {
+        // Mist and haze: many large soft particles, each faded and tinted, which SDL's software renderer
+        // blends in its generic loop. Ours, on the whole pixels the renderer itself would cover; a spark
+        // is too small to be worth it.
+        const SDL_FRect d = Centred(tex.w, tex.h, cx, cy, s * aspect, s);
+        const SDL_FRect whole{std::trunc(d.x), std::trunc(d.y), std::trunc(d.w), std::trunc(d.h)};
+        SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+        if (blend_.DrawAnySize(tex.texture, {0, 0, tex.w, tex.h}, whole, v.color, frame_w_, frame_h_)) {
+          ++stats_.cheap_blends;
+          continue;
+        }
+      }
       DrawCentred(renderer_, tex.texture, tex.w, tex.h, cx, cy, s * aspect, s, v.rotation, false, false, v.color,
                   SDL_BLENDMODE_BLEND);
+      continue;
     } else {
       if (!draw) return;
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

@@ -20,13 +20,24 @@ SoftwareBlend::SoftwareBlend(SDL_Renderer* renderer) : renderer_(renderer) {
 
 bool SoftwareBlend::Draw(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& at, Color color, int target_w,
                          int target_h) {
-  // A tinted picture keeps the plain path: the colour would have to be multiplied in as well.
-  if (!software_ || !texture || color.r < 1 || color.g < 1 || color.b < 1 || part.w <= 0 || part.h <= 0 ||
-      at.w <= 0 || at.h <= 0)
-    return false;
+  // A tinted picture keeps the plain path here (the interface, large world sprites), as it always has.
+  if (color.r < 1 || color.g < 1 || color.b < 1) return false;
+  return Blend(texture, part, at, color, target_w, target_h, false);
+}
+
+bool SoftwareBlend::DrawAnySize(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& at, Color color,
+                                int target_w, int target_h) {
+  return Blend(texture, part, at, color, target_w, target_h, true);
+}
+
+bool SoftwareBlend::Blend(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& at, Color color, int target_w,
+                          int target_h, bool any_size) {
+  if (!software_ || !texture || part.w <= 0 || part.h <= 0 || at.w <= 0 || at.h <= 0) return false;
   const uint32_t alpha = static_cast<uint32_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255.0f));
-  // Neither faded nor stretched, it is SDL's fast path already.
-  if (alpha >= 255 && std::lround(at.w) == part.w && std::lround(at.h) == part.h) return false;
+  const auto channel = [](float c) { return static_cast<uint32_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+  const uint32_t tint = (channel(color.r) << 16) | (channel(color.g) << 8) | channel(color.b);
+  // Neither faded, tinted nor stretched, it is SDL's fast path already.
+  if (alpha >= 255 && tint == 0xffffffu && std::lround(at.w) == part.w && std::lround(at.h) == part.h) return false;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   int access = 0, tw = 0, th = 0;
   Uint32 format = 0;
@@ -40,7 +51,9 @@ bool SoftwareBlend::Draw(SDL_Texture* texture, const SDL_Rect& part, const SDL_F
   const int x1 = std::min(target_w, static_cast<int>(std::lround(at.x + at.w)));
   const int y1 = std::min(target_h, static_cast<int>(std::lround(at.y + at.h)));
   // The copy into the scratch costs about what it saves on a small picture.
-  if (x1 <= x0 || y1 <= y0 || 4 * (x1 - x0) * (y1 - y0) < target_w * target_h) return false;
+  // A small picture costs little more read and written back than blended (any_size); SDL's own blend of
+  // a scratch copy, the old way, paid only for a large one.
+  if (x1 <= x0 || y1 <= y0 || (!any_size && 4 * (x1 - x0) * (y1 - y0) < target_w * target_h)) return false;
   if (!scratch_ || scratch_w_ != target_w || scratch_h_ != target_h) {
     scratch_.Reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, target_w, target_h));
     scratch_w_ = target_w;
@@ -78,7 +91,7 @@ bool SoftwareBlend::Draw(SDL_Texture* texture, const SDL_Rect& part, const SDL_F
   if (read)
     BlendStretchedOver(static_cast<uint32_t*>(to->pixels), to->pitch / 4, w, out.h,
                        static_cast<const uint32_t*>(from->pixels), from->pitch / 4, columns_.data(), rows_.data(),
-                       alpha, row_.data());
+                       alpha, row_.data(), tint);
   SDL_UnlockTexture(scratch_.get());
   SDL_UnlockTexture(texture);
   if (!read) return false;

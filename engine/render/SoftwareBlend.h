@@ -30,6 +30,10 @@ class SoftwareBlend {
   /// faded or stretched. False, having drawn nothing, otherwise or when the scratch cannot be made or the
   /// target read.
   bool Draw(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& at, Color color, int target_w, int target_h);
+  /// The same for a picture of any size, tinted or not (the world's particles: mist and haze drawn faded
+  /// and tinted, many at once), as long as it is faded, tinted or stretched.
+  bool DrawAnySize(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& at, Color color, int target_w,
+                   int target_h);
 
   /// Pictures drawn this way since it was made.
   int draws() const { return draws_; }
@@ -42,6 +46,8 @@ class SoftwareBlend {
   TextureHandle scratch_;  ///< streaming, the target's size
   int scratch_w_ = 0, scratch_h_ = 0;
   int draws_ = 0;
+  bool Blend(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& at, Color color, int target_w, int target_h,
+             bool any_size);
   std::vector<int> columns_;   ///< the source column of each target column
   std::vector<int> rows_;      ///< the source row of each target row
   std::vector<uint32_t> row_;  ///< a stretched row

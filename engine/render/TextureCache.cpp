@@ -162,11 +162,10 @@ bool TextureCache::Upload(const Sprite& sprite, Entry& e, Prepared& p, int cutof
     Log::Error(p.error);
     return false;
   }
-  // On the software renderer a large picture is a streaming texture: its pixels are the texture's own
-  // surface there, which SoftwareBlend reads to fade or stretch it cheaply.
+  // On the software renderer a picture is a streaming texture: its pixels are the texture's own surface
+  // there (as a static one's are), which SoftwareBlend reads to fade, tint or stretch it cheaply.
   SDL_Texture* t = nullptr;
-  if (!linear_ && p.surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-      static_cast<float>(p.surface->w) * static_cast<float>(p.surface->h) >= ArtCache::kMinPixels) {
+  if (!linear_ && p.surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
     t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, p.surface->w, p.surface->h);
     if (t && SDL_UpdateTexture(t, nullptr, p.surface->pixels, p.surface->pitch) != 0) {
       SDL_DestroyTexture(t);
